@@ -170,12 +170,7 @@ void RemoveHandlers() {
   }
 }
 
-std::uint64_t NowNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000'000u +
-         static_cast<std::uint64_t>(ts.tv_nsec);
-}
+std::uint64_t NowNs() { return MonotonicNs(); }
 std::uint64_t NowMs() { return NowNs() / 1'000'000u; }
 
 bool BlinkOn() { return (NowMs() / kBlinkHalfPeriodMs) % 2 == 0; }
@@ -242,6 +237,7 @@ bool TerminalHost::Open(std::ostream& err) {
 }
 
 void TerminalHost::Close() {
+  speaker_.Close();
   if (fd_ < 0) return;
   Signals.given = 1;  // from here on the handlers leave the terminal alone
   if (!gone_) Write(encoder_.LeaveSequence());
@@ -439,7 +435,7 @@ void TerminalHost::Bell() {
 }
 
 void TerminalHost::Delay(unsigned milliseconds) {
-  const std::uint64_t deadline = NowNs() + milliseconds * 1'000'000ull;
+  const std::uint64_t deadline = speaker_.Delay(milliseconds);
   constexpr std::uint64_t kHalfNs = kBlinkHalfPeriodMs * 1'000'000ull;
   for (;;) {
     ServiceSignals();

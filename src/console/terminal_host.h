@@ -18,6 +18,7 @@
 #include <string>
 
 #include "console/host.h"
+#include "console/speaker.h"
 #include "console/terminal_decoder.h"
 #include "console/terminal_encoder.h"
 
@@ -43,8 +44,8 @@ class TerminalHost : public Host {
   void Present(const Frame& frame) override;
   bool KeyWaiting() override;
   std::uint8_t ReadKeyByte() override;
-  void Tone(unsigned) override {}  // no speaker in a terminal
-  void Silence() override {}
+  void Tone(unsigned hz) override { speaker_.Tone(hz); }
+  void Silence() override { speaker_.Silence(); }
   void Bell() override;
   void Delay(unsigned milliseconds) override;
   TimeOfDay Clock() override;
@@ -76,6 +77,7 @@ class TerminalHost : public Host {
   bool tooSmall_ = false;
   bool gone_ = false;  // the terminal hung up: the program is ended by Alt-X
   int heldScan_ = -1;  // scan code of an extended key whose 0 was given
+  Speaker speaker_;
 };
 
 }  // namespace console

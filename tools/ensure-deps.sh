@@ -13,6 +13,15 @@ need_cmd tmux tmux
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file /usr/include/term.h libncurses-dev
+need_file /usr/include/SDL2/SDL.h libsdl2-dev
+need_file /usr/share/console-cyrillic/866_8x16.psf console-cyrillic
+need_cmd clang clang
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+  || missing+=(libclang-rt-dev)
+need_cmd fpc fp-compiler
+need_cmd Xvfb xvfb
+need_cmd xauth xauth
+need_cmd xdotool xdotool
 command -v infocmp >/dev/null 2>&1 || missing+=(ncurses-bin)
 [ -e /usr/share/terminfo/x/xterm-256color ] || [ -e /lib/terminfo/x/xterm-256color ] \
   || missing+=(ncurses-term)

@@ -6,6 +6,7 @@
 #include "lesson/helpfile.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
+#include "lesson/stepback.h"
 #include "lesson/vartable.h"
 #include "lessons/lessons.h"
 #include "menu/menu.h"
@@ -55,15 +56,25 @@ void RunLesson() {
   const ColorSet treeMenus = ColourSet(kMenuColours);
   ColourSet(kMenuColours) = ColourSet(kLessonMenuColours);
 
+  Menus.stepTaken = &NoteMenuStep;
+  Menus.stepBack = &MenuStepBack;
+
   void (*const procedure)() = LessonProcedure(Shell.LessonNumber);
   do {
     ClearSourceLines();
     ClearVarSlots();
     LessonMenu.hookDone = false;
-    if (Shell.LessonBuilt) StartExample();
-    if (!Keys.HotKeyHit || Keys.LastHotKey == kKeyAltR) procedure();
+    // A pass ended for a step back runs again at once, unseen, up to it.
+    if (Shell.LessonBuilt && !StepBackPending()) StartExample();
+    if (!Keys.HotKeyHit || Keys.LastHotKey == kKeyAltR) {
+      BeginLessonPass();
+      procedure();
+      EndLessonPass();
+    }
     if (Keys.LastHotKey == kKeyAltR) Keys.HotKeyHit = false;
   } while (!Keys.HotKeyHit);
+  Menus.stepTaken = nullptr;
+  Menus.stepBack = nullptr;
 
   ColourSet(kMenuColours) = treeMenus;
   if (Keys.LastHotKey == kKeyF10) {

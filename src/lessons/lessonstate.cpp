@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "lessons/basic/arrays.h"
@@ -225,6 +226,11 @@ void RestoreLessonsState(const LessonsCopy& c) {
   l.Header = c.listHeader;
   l.NodeCount = c.listNodeCount;
   l.PValid = c.listPValid;
+  // A node is known by the far address of its block. A block given back
+  // since the copy is taken anew and lies elsewhere: every link to it (in
+  // the nodes, in Header and in P) is turned to its new address, so that
+  // no later block can come to lie at an address the list still uses.
+  std::vector<std::pair<FarAddress, FarAddress>> moved;
   for (int i = 0; i < kMaxListNodes; ++i) {
     ListNodeCell& cell = l.cells[i];
     const ListCellCopy& copy = c.listCells[i];
@@ -235,6 +241,25 @@ void RestoreLessonsState(const LessonsCopy& c) {
     }
     if (!cell.block && !cell.block.Allocate(kListNodeSize)) continue;
     std::memcpy(cell.block.data(), copy.bytes.data(), kListNodeSize);
+    const FarAddress now = FarAddressOf(cell.block.data());
+    if (now != copy.address) moved.emplace_back(copy.address, now);
+  }
+  const auto remap = [&](FarAddress a) {
+    for (const auto& [from, to] : moved)
+      if (a == from) return to;
+    return a;
+  };
+  if (!moved.empty()) {
+    for (ListNodeCell& cell : l.cells) {
+      if (!cell.block) continue;
+      cell.address = remap(cell.address);
+      FarAddress link = 0;
+      std::memcpy(&link, cell.block.data() + 1, sizeof link);
+      link = remap(link);
+      std::memcpy(cell.block.data() + 1, &link, sizeof link);
+    }
+    l.Header = remap(l.Header);
+    l.vars.P = remap(l.vars.P);
   }
 
   BinaryTreeState& t = BinaryTree;

@@ -1,0 +1,268 @@
+// Step back: Backspace where the learner chooses the next statement or line
+// takes the last step back, with the whole lesson state. For every lesson a
+// random walk of steps and as many Backspaces must give the screen of the
+// start, cell for cell, with the program's memory and the scratch file as
+// they were; doing the same steps again must give the same screens, so that
+// nothing the steps changed lives outside what a step back puts back.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "lesson/stepback.h"
+#include "lessons/basic/integers.h"
+#include "lessons/basic/loops.h"
+#include "lessons/basic/textfile.h"
+#include "lessons/basic/typedfile.h"
+#include "lessons/topics/linkedlist.h"
+#include "menu/menu.h"
+#include "runtime/cp866.h"
+#include "runtime/heap.h"
+#include "screen/windows.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using Cells = std::array<std::uint8_t, console::kScreenBytes>;
+using probe::RowText;
+
+Cells ScreenCells() { return console::Console.cells; }
+
+// Where two screens differ first, for the failure message.
+std::string FirstDifference(const Cells& want, const Cells& got) {
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (want[i] != got[i]) {
+      const int cell = static_cast<int>(i / 2);
+      return "row " + std::to_string(cell / 80 + 1) + " column " + std::to_string(cell % 80 + 1) +
+             (i % 2 ? " (attribute)" : " (character)") + ": want row \"" +
+             RowText(cell / 80 + 1) + "\"";
+    }
+  return "none";
+}
+
+std::optional<std::string> FileBytes(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* ScratchFile(int lesson) {
+  return lesson == 17 ? kTextFileName : lesson == 18 ? kTypedFileName : nullptr;
+}
+
+// A key the driver presses: a character or an extended key's scan code.
+struct Key {
+  bool extended = false;
+  std::uint8_t code = 0;
+};
+using Batch = std::vector<Key>;
+
+// What the program waits for when the driver is asked for keys.
+enum class WaitKind { kError, kInput, kStartPrompt, kStep, kMenu, kOther };
+
+WaitKind Classify() {
+  if (Windows.current == &Window(kErrorWindow)) return WaitKind::kError;
+  if (RowText(25).find("Счит. значен.") != std::string::npos) return WaitKind::kInput;
+  const std::string screen = probe::ScreenText();
+  const auto shows = [&](const char* text) { return screen.find(text) != std::string::npos; };
+  if (shows("   примера  ")) return WaitKind::kStartPrompt;
+  if (shows("Выполнение выделенного оператора") || shows("Сравнение двух чисел") ||
+      shows("Перестановка двух чисел"))
+    return WaitKind::kStep;
+  if (Windows.current == &LessonMenu.window) return WaitKind::kMenu;
+  return WaitKind::kOther;
+}
+
+// Walks a lesson by the screen: random statements or Space at the steps, a
+// value where a value is read, Esc for boxes and prompts; then Backspace as
+// often as it stepped; then the same steps again.
+class StepBackWalk : public ShellScenario, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { ShellScenario::SetUp(); }
+
+  void Issue(const Batch& batch) {
+    for (const Key& k : batch) {
+      if (k.extended)
+        host.AddExtended(k.code);
+      else
+        host.AddChar(k.code);
+    }
+    host.AddCheck([this] { Drive(); });
+  }
+
+  // At a wait of the forward walk: the keys, recorded with the screen of
+  // the wait when it is the wait before a step.
+  void Forward(const Batch& batch, bool beforeStep) {
+    walk.push_back({batch, beforeStep ? std::optional<Cells>(ScreenCells()) : std::nullopt});
+    Issue(batch);
+  }
+
+  static Batch Text(const std::string& text) {
+    Batch b;
+    for (unsigned char c : text) b.push_back({false, c});
+    b.push_back({false, 13});
+    return b;
+  }
+
+  void StartBack() {
+    phase = Phase::kBack;
+    end = ScreenCells();
+    Backspace();
+  }
+  void Backspace() {
+    ++backs;
+    Issue({{false, 8}});
+  }
+  void Finish() {
+    phase = Phase::kDone;
+    host.AddExtended(kScanAltX);
+  }
+
+  void Drive() {
+    const WaitKind kind = Classify();
+    if (getenv("WALK_TRACE")) fprintf(stderr, "phase %d kind %d steps %d backs %d\n", int(phase), int(kind), steps, backs);
+    if (kind != WaitKind::kInput) inputTries = 0;
+    if (kind != WaitKind::kOther) otherTries = 0;
+    switch (phase) {
+      case Phase::kForward: return DriveForward(kind);
+      case Phase::kBack: return DriveBack(kind);
+      case Phase::kRedo: return DriveRedo();
+      case Phase::kDone: return;
+    }
+  }
+
+  void DriveForward(WaitKind kind) {
+    switch (kind) {
+      case WaitKind::kStartPrompt:
+        // The example ran to its end before the walk was done: the walk
+        // starts again on the new pass, shorter than the one just ended.
+        if (steps > 0) limit = std::max(1, steps - 1);
+        steps = 0;
+        walk.clear();
+        navigated = false;
+        Issue({{false, ' '}});
+        return;
+      case WaitKind::kError: return Forward({{false, 27}}, false);
+      case WaitKind::kOther:
+        // Esc ends a prompt or a typing window; a wait that is still there
+        // wants a letter.
+        if (otherTries++ == 0) return Forward({{false, 27}}, false);
+        return Forward({{false, static_cast<std::uint8_t>('A' + rng() % 26)}}, false);
+      case WaitKind::kInput: {
+        // A digit, then a letter, then other forms, until one is taken.
+        static const char* const kForms[] = {"", "B", "1.5", "AB", "0"};
+        const std::string form = inputTries == 0 ? std::to_string(rng() % 9 + 1)
+                                                 : kForms[inputTries % 5];
+        ++inputTries;
+        return Forward(Text(form), false);
+      }
+      case WaitKind::kStep:
+      case WaitKind::kMenu:
+        break;
+    }
+    if (steps == limit && !navigated) return StartBack();
+    // The start: the wait before the first step, where the last Backspace
+    // must come back to.
+    if (steps == 0 && (kind == WaitKind::kStep || navigated)) {
+      walk.clear();
+      start = ScreenCells();
+      heapUsed = Heap.used;
+      if (const char* name = ScratchFile(GetParam())) file = FileBytes(name);
+    }
+    if (kind == WaitKind::kStep) {
+      ++steps;
+      return Forward({{false, ' '}}, true);
+    }
+    if (navigated) {
+      navigated = false;
+      ++steps;
+      return Forward({{false, 13}}, true);
+    }
+    // A random statement: Home, then Down to the j-th statement.
+    int choosable = 0;
+    for (int i = 1; i <= LessonMenu.count; ++i) choosable += LessonMenu.Item(i).HasTarget();
+    Batch b{{true, kScanHome}};
+    for (int j = static_cast<int>(rng() % std::max(choosable, 1)); j > 0; --j)
+      b.push_back({true, kScanDown});
+    navigated = true;
+    Forward(b, false);
+  }
+
+  void DriveBack(WaitKind kind) {
+    if (kind != WaitKind::kStep && kind != WaitKind::kMenu) {
+      ADD_FAILURE() << "a step back did not end where a step is chosen";
+      return Finish();
+    }
+    if (backs < steps) return Backspace();
+    const Cells now = ScreenCells();
+    EXPECT_TRUE(now == start) << "lesson " << GetParam() << ", first difference at "
+                          << FirstDifference(start, now);
+    EXPECT_EQ(Heap.used, heapUsed) << "the program's memory of the start";
+    if (const char* name = ScratchFile(GetParam())) {
+      EXPECT_EQ(FileBytes(name), file) << "the bytes of " << name;
+    }
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    phase = Phase::kRedo;
+    redo = 0;
+    DriveRedo();
+  }
+
+  void DriveRedo() {
+    const Cells now = ScreenCells();
+    if (redo == walk.size()) {
+      EXPECT_TRUE(now == end) << "lesson " << GetParam() << " after the same steps again, at "
+                          << FirstDifference(end, now);
+      return Finish();
+    }
+    const Recorded& r = walk[redo++];
+    if (r.screen) {
+      EXPECT_TRUE(now == *r.screen) << "lesson " << GetParam() << ", step wait " << redo
+                                << " again, at " << FirstDifference(*r.screen, now);
+    }
+    Issue(r.batch);
+  }
+
+  enum class Phase { kForward, kBack, kRedo, kDone };
+  struct Recorded {
+    Batch batch;
+    std::optional<Cells> screen;
+  };
+  Phase phase = Phase::kForward;
+  std::mt19937 rng{static_cast<unsigned>(GetParam()) * 7919u};
+  int limit = 10, steps = 0, backs = 0, inputTries = 0, otherTries = 0;
+  bool navigated = false;
+  std::vector<Recorded> walk;
+  std::size_t redo = 0;
+  Cells start{}, end{};
+  std::size_t heapUsed = 0;
+  std::optional<std::string> file;
+};
+
+TEST_P(StepBackWalk, BackspacesAfterRandomStepsGiveTheStartAgain) {
+  keyGapMs = 0;
+  OpenLesson(GetParam());
+  host.AddCheck([this] { Drive(); });
+  Run(false);
+  EXPECT_EQ(phase, Phase::kDone) << "the walk did not end";
+  EXPECT_GE(steps, 3) << "too short a walk to show anything";
+  EXPECT_EQ(backs, steps);
+}
+
+// Every lesson with statements or steps (20 is a jukebox without them).
+INSTANTIATE_TEST_SUITE_P(EveryLesson, StepBackWalk,
+                         testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                         17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Lesson" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace shelltest

@@ -128,7 +128,6 @@ class StepBackWalk : public ShellScenario, public testing::WithParamInterface<in
 
   void Drive() {
     const WaitKind kind = Classify();
-    if (getenv("WALK_TRACE")) fprintf(stderr, "phase %d kind %d steps %d backs %d\n", int(phase), int(kind), steps, backs);
     if (kind != WaitKind::kInput) inputTries = 0;
     if (kind != WaitKind::kOther) otherTries = 0;
     switch (phase) {
@@ -263,6 +262,155 @@ INSTANTIATE_TEST_SUITE_P(EveryLesson, StepBackWalk,
                          [](const testing::TestParamInfo<int>& info) {
                            return "Lesson" + std::to_string(info.param);
                          });
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// The three walks the learner tries first, with keys two seconds apart so
+// that every blink runs its whole second.
+class StepBackScenario : public ShellScenario {
+ protected:
+  void SetUp() override {
+    ShellScenario::SetUp();
+    keyGapMs = 2000;
+  }
+  void Backspace() { Type(8); }
+  // Value field of a data row in the short layout.
+  static std::string Value(int row) { return RowText(row, 22, 79); }
+};
+
+constexpr int kXRow = 21, kYRow = 22, kZRow = 23;
+
+TEST_F(StepBackScenario, IntegersTakeBackZThenYBlinkingThenOnlyBeep) {
+  OpenLesson(1);
+  Type(' ');
+  std::string x, y, z;
+  Check([&] {
+    x = Value(kXRow);
+    y = Value(kYRow);
+    z = Value(kZRow);
+  });
+  Readln(1, "300");
+  Readln(2, "300");
+  Choose(6);  // Z := X * Y;
+  Check([] { EXPECT_EQ(Value(kZRow).substr(0, 8), "   24464"); });
+  Backspace();
+  long pressed = keyTime;
+  Check([&, pressed] {
+    EXPECT_EQ(Value(kZRow), z) << "Z as it was";
+    EXPECT_EQ(Value(kYRow).substr(0, 8), "     300");
+    EXPECT_EQ(host.Now(), static_cast<std::uint64_t>(pressed) + 1000) << "Z's row blinked";
+    EXPECT_TRUE(probe::RunHasAttr(kZRow, 22, 79, Window(kDataWindow).colours[kHigh]));
+    // The highlight stands on the statement taken back.
+    EXPECT_EQ(SelectedItem, 6);
+  });
+  Backspace();
+  pressed = keyTime;
+  Check([&, pressed] {
+    EXPECT_EQ(Value(kYRow), y) << "Y as it was";
+    EXPECT_EQ(Value(kXRow).substr(0, 8), "     300");
+    EXPECT_EQ(host.Now(), static_cast<std::uint64_t>(pressed) + 1000) << "Y's row blinked";
+    // The Readln is taken back whole: its echo left the I/O window, and
+    // the statement stands only in the menu.
+    const std::string screen = probe::ScreenText();
+    EXPECT_EQ(screen.find("Readln(Y);"), screen.rfind("Readln(Y);"));
+  });
+  Backspace();
+  Check([&] { EXPECT_EQ(Value(kXRow), x); });
+  Backspace();  // nothing left to take back
+  pressed = keyTime;
+  int bells = 0;
+  Check([&] { bells = host.Bells(); });
+  Backspace();
+  Check([&] {
+    EXPECT_EQ(host.Bells(), bells + 1) << "only a beep";
+    EXPECT_EQ(Value(kXRow), x);
+  });
+  // Done again, the Readln asks again.
+  Readln(2, "7");
+  Check([] { EXPECT_EQ(Value(kYRow).substr(0, 8), "       7"); });
+  Run();
+}
+
+TEST_F(StepBackScenario, ForLoopStepsBackLineByLineWithIAndTheOutput) {
+  constexpr int kIRow = 21;
+  OpenLesson(7);
+  Type(' ');
+  Type(' ');
+  Type("1");
+  Enter();
+  Type(' ');
+  Type("3");
+  Enter();
+  // Each wait of the loop: I's value and the I/O window's rows.
+  std::vector<std::vector<std::string>> seen;
+  const auto record = [&] {
+    std::vector<std::string> rows{Value(kIRow)};
+    for (int row = 2; row <= 17; ++row) rows.push_back(RowText(row, 55, 79));
+    seen.push_back(rows);
+  };
+  for (int step = 0; step < 5; ++step) {
+    Check(record);
+    Type(' ');
+  }
+  Check(record);
+  Check([&] {
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[5][0].substr(0, 8), "       3") << "I at the third pass";
+    EXPECT_NE(seen[5], seen[0]);
+  });
+  for (int back = 4; back >= 0; --back) {
+    Backspace();
+    Check([&, back] {
+      std::vector<std::string> rows{Value(kIRow)};
+      for (int row = 2; row <= 17; ++row) rows.push_back(RowText(row, 55, 79));
+      EXPECT_EQ(rows, seen[static_cast<std::size_t>(back)]) << "back to wait " << back;
+    });
+  }
+  Run();
+}
+
+TEST_F(StepBackScenario, LinkedListInsertTakenBackGivesTheListAndTheMemoryBack) {
+  OpenLesson(27);
+  Type(' ');
+  Readln(1, "5");
+  Choose(4);  // P := Header;
+  Press({kScanHome, kScanDown});
+  Cells before{};
+  std::size_t avail = 0;
+  Check([&] {
+    before = ScreenCells();
+    avail = MaxAvail();
+  });
+  Enter();  // InsertNode(P, X);
+  Cells inserted{};
+  Check([&] {
+    inserted = ScreenCells();
+    EXPECT_EQ(MaxAvail(), avail - kListNodeSize);
+    EXPECT_EQ(LinkedList.NodeCount, 1);
+  });
+  Backspace();
+  Check([&] {
+    EXPECT_TRUE(ScreenCells() == before) << FirstDifference(before, ScreenCells());
+    EXPECT_EQ(MaxAvail(), avail) << "the node's bytes given back";
+    EXPECT_EQ(LinkedList.NodeCount, 0);
+  });
+  // Done again, the node is inserted as before, twice over.
+  Enter();
+  Check([&] { EXPECT_TRUE(ScreenCells() == inserted) << FirstDifference(inserted, ScreenCells()); });
+  Enter();
+  Check([&] {
+    EXPECT_EQ(LinkedList.NodeCount, 2);
+    EXPECT_EQ(MaxAvail(), avail - 2 * kListNodeSize);
+  });
+  Backspace();
+  Backspace();
+  Check([&] { EXPECT_EQ(MaxAvail(), avail); });
+  Run();
+}
 
 }  // namespace
 }  // namespace shelltest

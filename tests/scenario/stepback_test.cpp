@@ -414,3 +414,88 @@ TEST_F(StepBackScenario, LinkedListInsertTakenBackGivesTheListAndTheMemoryBack) 
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// A file lesson's statements one by one, each taken back and done again:
+// after Backspace the screen and the scratch file's bytes are those before
+// the statement, and done again the statement gives the same screen and
+// bytes as the first time, so that the reopened handle stands where the
+// old one stood.
+struct FileWalk {
+  int lesson;
+  const char* file;
+  std::vector<std::pair<int, std::string>> statements;  // item, value typed ("" none)
+};
+
+class FileStepBack : public ShellScenario, public testing::WithParamInterface<FileWalk> {
+ protected:
+  void SetUp() override {
+    ShellScenario::SetUp();
+    // A file statement may blink two rows (the file's and a variable's):
+    // the keys come after both blinks.
+    keyGapMs = 5000;
+  }
+  void Do(int item, const std::string& value) {
+    Press({kScanHome});
+    for (int i = 1; i < item; ++i) Press({kScanDown});
+    Check([this] { Record(before); });
+    Enter();
+    if (!value.empty()) {
+      Type(value);
+      Enter();
+    }
+  }
+  struct Seen {
+    Cells cells{};
+    std::optional<std::string> bytes;
+  };
+  void Record(Seen& seen) {
+    seen.cells = ScreenCells();
+    seen.bytes = FileBytes(GetParam().file);
+  }
+  void Expect(const Seen& want, int item, const char* when) {
+    const Seen& w = want;
+    EXPECT_TRUE(ScreenCells() == w.cells)
+        << "statement " << item << " " << when << ": " << FirstDifference(w.cells, ScreenCells());
+    EXPECT_EQ(FileBytes(GetParam().file), w.bytes) << "statement " << item << " " << when;
+  }
+  Seen before, after;
+};
+
+TEST_P(FileStepBack, EveryFileStatementTakenBackAndDoneAgain) {
+  const FileWalk& walk = GetParam();
+  OpenLesson(walk.lesson);
+  Type(' ');
+  for (const auto& [item, value] : walk.statements) {
+    Do(item, value);
+    Check([this] { Record(after); });
+    Type(8);
+    Check([this, item = item] { Expect(before, item, "taken back"); });
+    Enter();
+    if (!value.empty()) {
+      Type(value);
+      Enter();
+    }
+    Check([this, item = item] { Expect(after, item, "done again"); });
+  }
+  Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFileLessons, FileStepBack,
+    testing::Values(
+        FileWalk{17, kTextFileName,
+                 {{1, ""},  {2, ""},  {10, "HELLO"}, {19, ""}, {20, ""},
+                  {4, ""},  {6, ""},  {17, ""},      {4, ""},  {3, ""},  {11, ""},
+                  {14, ""}, {15, ""}, {12, ""},      {4, ""},  {5, ""}}},
+        FileWalk{18, kTypedFileName,
+                 {{1, ""}, {2, ""}, {9, "5"}, {7, ""}, {7, ""}, {12, "1"}, {8, ""}, {6, ""},
+                  {4, ""}, {3, ""}, {6, ""}, {6, ""}, {4, ""}, {5, ""}}}),
+    [](const testing::TestParamInfo<FileWalk>& info) {
+      return "Lesson" + std::to_string(info.param.lesson);
+    });
+
+}  // namespace
+}  // namespace shelltest

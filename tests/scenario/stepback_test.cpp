@@ -373,6 +373,85 @@ TEST_F(StepBackScenario, ForLoopStepsBackLineByLineWithIAndTheOutput) {
   Run();
 }
 
+TEST_F(StepBackScenario, BackspaceInValueInputDeletesAndTakesNothingBack) {
+  OpenLesson(1);
+  Type(' ');
+  std::string x;
+  Check([&] { x = Value(kXRow); });
+  Choose(1);  // Readln(X);
+  Type("305");
+  Backspace();
+  Backspace();
+  Type("0");
+  Enter();
+  Check([] {
+    EXPECT_EQ(Value(kXRow).substr(0, 8), "      30");
+    EXPECT_EQ(StepsToTakeBack(), 1u);
+  });
+  Backspace();  // in the menu: the Readln taken back
+  Check([&] {
+    EXPECT_EQ(Value(kXRow), x);
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+  });
+  Run();
+}
+
+TEST_F(StepBackScenario, MoreThanAHundredStepsGoBackAndAltRForgetsThem) {
+  OpenLesson(1);
+  Type(' ');
+  std::string x;
+  Check([&] { x = Value(kXRow); });
+  Choose(13);  // Inc(X);
+  for (int i = 1; i < 120; ++i) Enter();
+  Check([] { EXPECT_EQ(StepsToTakeBack(), 120u); });
+  for (int i = 0; i < 120; ++i) Backspace();
+  int bells = 0;
+  Check([&] {
+    EXPECT_EQ(Value(kXRow), x) << "X before the first Inc";
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    bells = host.Bells();
+  });
+  Enter();
+  Press({kScanAltR});
+  Type(' ');  // the restart prompt
+  Backspace();
+  Check([&] {
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    EXPECT_EQ(host.Bells(), bells + 1) << "after Alt-R Backspace only beeps";
+  });
+  Run();
+}
+
+// Help and the questions are no steps: opened between two lines they are
+// not opened again when the pass runs again up to a step.
+TEST_F(StepBackScenario, HelpAndQuestionsBetweenLinesAreNoSteps) {
+  constexpr int kIRow = 21;
+  OpenLesson(7);
+  Type(' ');
+  Type(' ');
+  Type("1");
+  Enter();
+  Type(' ');
+  Type("3");
+  Enter();
+  Type(' ');  // for: I := 1
+  Cells atWriteln{};
+  Check([&] { atWriteln = ScreenCells(); });
+  Press({kScanF1});
+  Esc();
+  Press({kScanAltQ});
+  Esc();
+  Type(' ');  // Writeln(I)
+  Check([] { EXPECT_EQ(StepsToTakeBack(), 4u); });
+  Backspace();
+  Check([&] {
+    EXPECT_TRUE(ScreenCells() == atWriteln) << FirstDifference(atWriteln, ScreenCells());
+    EXPECT_EQ(Value(kIRow).substr(0, 8), "       1");
+    EXPECT_EQ(StepsToTakeBack(), 3u);
+  });
+  Run();
+}
+
 TEST_F(StepBackScenario, LinkedListInsertTakenBackGivesTheListAndTheMemoryBack) {
   OpenLesson(27);
   Type(' ');

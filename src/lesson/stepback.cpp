@@ -14,6 +14,7 @@
 #include "screen/screen.h"
 #include "screen/textutil.h"
 #include "screen/windows.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -225,7 +226,9 @@ KeyCode WaitAtStep() {
 }
 
 void NoteMenuStep() {
-  if (Replaying() || !StepBack.passStart) return;
+  // The sounds lesson plays tunes and sets no variables: it has no steps to
+  // take back, and Backspace there only beeps.
+  if (Replaying() || !StepBack.passStart || Shell.LessonNumber == 20) return;
   const std::size_t length = StepBack.journal.entries.size();
   // The Enter that chose the statement is the journal's last key.
   Push({CaptureLesson(), length > 0 ? length - 1 : 0, true});

@@ -283,7 +283,8 @@ void HandleKey(MenuLoop& loop, Menu& m) {
     case kKeyUp: LineUp(m); break;
     case kKeyDown: LineDown(m); break;
     case kKeyBackspace:
-      if (m.lessonForm && Menus.stepBack) Menus.stepBack();
+      if (!m.lessonForm) break;
+      if (Menus.stepBack) Menus.stepBack();
       loop.key = 0;
       break;
     default:

@@ -100,9 +100,7 @@ CompileResult CompileOne(const PascalSource& source) {
 }  // namespace
 
 std::string CacheDirectory() {
-  const char* dir = std::getenv("NIMBO_PASCAL_CACHE");
-  const fs::path path = dir != nullptr && *dir != '\0' ? fs::path(dir)
-                                                       : fs::temp_directory_path() / "nimbo-pascal-cache";
+  const fs::path path = NIMBO_PASCAL_CACHE;
   std::error_code ignored;
   fs::create_directories(path, ignored);
   return path.string();

@@ -22,7 +22,7 @@ struct CompileResult {
   bool fromCache = false;
 };
 
-// The folder of the cache: $NIMBO_PASCAL_CACHE (the build tree sets it).
+// The folder of the cache, in the build tree.
 std::string CacheDirectory();
 
 // Compiles every source, several at once; the results in the same order.

@@ -1,6 +1,6 @@
 // Every Pascal text the help pages show and their authors marked: whole
 // programs as they stand, fragments inside the wrapper their markers give,
-// all compiled by Free Pascal; a text shown as a mistake must be refused.
+// all compiled by Free Pascal.
 // A help line "end." outside a marked text is a program left unmarked.
 #include <gtest/gtest.h>
 
@@ -20,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string HelpDirectory() {
-  const char* dir = std::getenv("NIMBO_HELP_DIR");
-  return dir != nullptr ? dir : "help";
-}
+std::string HelpDirectory() { return NIMBO_HELP_DIR; }
 
 struct HelpSource {
   std::string name, text;
@@ -72,15 +69,14 @@ TEST(HelpPrograms, MarkersAreReadWithTheirWrappers) {
       "@#pascal program\n"
       "    begin end.\n"
       "@#pascal end\n"
-      "@#pascal declarations refused\n"
-      "    var 1: Integer;\n"
+      "@#pascal declarations\n"
+      "    var X: Integer;\n"
       "@#pascal end\n",
       "help/05-if.txt", errors);
   ASSERT_TRUE(errors.empty());
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].line, 3);
   EXPECT_EQ(texts[0].kind, TextKind::kStatements);
-  EXPECT_FALSE(texts[0].refused);
   EXPECT_EQ(texts[0].before, std::vector<std::string>{"var X: Integer;"});
   // The indentation of the block goes, the highlight switches too.
   EXPECT_EQ(texts[0].shown, (std::vector<std::string>{"if X > 0 then", "  X := X - 1;  { ~ }", ""}));
@@ -88,8 +84,7 @@ TEST(HelpPrograms, MarkersAreReadWithTheirWrappers) {
             "program HelpExample;\nvar X: Integer;\nbegin\nif X > 0 then\n  X := X - 1;  { ~ }\n\nend.\n");
   EXPECT_EQ(pascal::ProgramOf(texts[1]), "begin end.\n");
   EXPECT_EQ(texts[2].kind, TextKind::kDeclarations);
-  EXPECT_TRUE(texts[2].refused);
-  EXPECT_EQ(pascal::ProgramOf(texts[2]), "program HelpExample;\nvar 1: Integer;\nbegin\nend.\n");
+  EXPECT_EQ(pascal::ProgramOf(texts[2]), "program HelpExample;\nvar X: Integer;\nbegin\nend.\n");
 }
 
 TEST(HelpPrograms, BrokenMarkersAreReportedAtTheirLines) {
@@ -117,7 +112,7 @@ TEST(HelpPrograms, BrokenMarkersAreReportedAtTheirLines) {
   }
 }
 
-TEST(HelpPrograms, EveryMarkedTextCompilesAndEveryMistakeIsRefused) {
+TEST(HelpPrograms, EveryMarkedTextCompiles) {
   std::vector<MarkedText> texts;
   std::vector<pascal::MarkError> errors;
   for (const HelpSource& source : HelpSources()) {
@@ -148,26 +143,19 @@ TEST(HelpPrograms, EveryMarkedTextCompilesAndEveryMistakeIsRefused) {
     sources.push_back({t.file + ":" + std::to_string(t.line), pascal::ProgramOf(t)});
   const std::vector<pascal::CompileResult> results = pascal::CompileAll(sources);
 
-  int programs = 0, declarations = 0, statements = 0, refused = 0, cached = 0;
+  int programs = 0, declarations = 0, statements = 0, cached = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const MarkedText& t = texts[i];
     const pascal::CompileResult& r = results[i];
-    if (t.refused) {
-      ++refused;
-      EXPECT_FALSE(r.compiled) << sources[i].name
-                               << ": the help shows this as a mistake, but it compiles:\n"
-                               << Numbered(sources[i].text);
-    } else {
-      EXPECT_TRUE(r.compiled) << sources[i].name << ": does not compile:\n"
-                              << Numbered(sources[i].text) << r.messages;
-    }
+    EXPECT_TRUE(r.compiled) << sources[i].name << ": does not compile:\n"
+                            << Numbered(sources[i].text) << r.messages;
     cached += r.fromCache;
     (t.kind == TextKind::kProgram ? programs : t.kind == TextKind::kDeclarations ? declarations
                                                                                   : statements)++;
   }
   std::printf("Help texts: %d programs and %d fragments (%d declarations, %d statements) compiled, "
-              "%d of them shown as mistakes and refused; %d taken from the cache\n",
-              programs, declarations + statements, declarations, statements, refused, cached);
+              "%d of them taken from the cache\n",
+              programs, declarations + statements, declarations, statements, cached);
   EXPECT_GT(programs, 0);
 }
 

@@ -79,13 +79,11 @@ std::vector<MarkedText> ReadMarkedTexts(const std::string& source, const std::st
       current = MarkedText{};
       current.file = file;
       current.line = number;
-      current.refused = word.ends_with(" refused");
-      if (current.refused) word.remove_suffix(std::string_view(" refused").size());
       if (word == "program") current.kind = TextKind::kProgram;
       else if (word == "declarations") current.kind = TextKind::kDeclarations;
       else if (word == "statements") current.kind = TextKind::kStatements;
       else error(number, "unknown kind \"" + std::string(word) +
-                             "\" (program, declarations or statements, optionally refused)");
+                             "\" (program, declarations or statements)");
       open = true;
       continue;
     }

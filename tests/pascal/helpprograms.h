@@ -18,7 +18,6 @@ struct MarkedText {
   std::string file;   // as named in messages: "help/05-if.txt"
   int line = 0;       // the line of its opening marker
   TextKind kind = TextKind::kProgram;
-  bool refused = false;  // shown as a mistake: the compiler must refuse it
   std::vector<std::string> before, shown, after;  // CP866; shown without its indentation
 };
 

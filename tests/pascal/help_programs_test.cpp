@@ -1,6 +1,6 @@
-// Every Pascal text the help pages show and their authors marked: whole
-// programs as they stand, fragments inside the wrapper their markers give,
-// all compiled by Free Pascal.
+// Every Pascal text the help pages show and their authors marked, and the
+// program tables of the lessons: whole programs as they stand, fragments
+// inside the wrapper their markers give, all compiled by Free Pascal.
 // A help line "end." outside a marked text is a program left unmarked.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "pascal/fpc.h"
 #include "pascal/helpprograms.h"
+#include "pascal/lessontexts.h"
 #include "runtime/cp866.h"
 
 namespace {
@@ -137,10 +138,12 @@ TEST(HelpPrograms, EveryMarkedTextCompiles) {
     texts.insert(texts.end(), found.begin(), found.end());
   }
   for (const pascal::MarkError& e : errors) ADD_FAILURE() << e.file << ":" << e.line << ": " << e.message;
+  const std::vector<MarkedText> lessonTexts = pascal::LessonTexts();
+  texts.insert(texts.end(), lessonTexts.begin(), lessonTexts.end());
 
   std::vector<pascal::PascalSource> sources;
   for (const MarkedText& t : texts)
-    sources.push_back({t.file + ":" + std::to_string(t.line), pascal::ProgramOf(t)});
+    sources.push_back({t.line > 0 ? t.file + ":" + std::to_string(t.line) : t.file, pascal::ProgramOf(t)});
   const std::vector<pascal::CompileResult> results = pascal::CompileAll(sources);
 
   int programs = 0, declarations = 0, statements = 0, cached = 0;
@@ -153,9 +156,9 @@ TEST(HelpPrograms, EveryMarkedTextCompiles) {
     (t.kind == TextKind::kProgram ? programs : t.kind == TextKind::kDeclarations ? declarations
                                                                                   : statements)++;
   }
-  std::printf("Help texts: %d programs and %d fragments (%d declarations, %d statements) compiled, "
-              "%d of them taken from the cache\n",
-              programs, declarations + statements, declarations, statements, cached);
+  std::printf("Help texts and lesson program tables (%zu of these): %d programs and %d fragments "
+              "(%d declarations, %d statements) compiled, %d of them taken from the cache\n",
+              lessonTexts.size(), programs, declarations + statements, declarations, statements, cached);
   EXPECT_GT(programs, 0);
 }
 

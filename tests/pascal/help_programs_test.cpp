@@ -1,6 +1,7 @@
 // Every Pascal text the help pages show and their authors marked, and the
 // program tables of the lessons: whole programs as they stand, fragments
-// inside the wrapper their markers give, all compiled by Free Pascal.
+// inside the wrapper their markers give, all compiled by Free Pascal; a text
+// the help shows as a mistake must be refused.
 // A help line "end." outside a marked text is a program left unmarked.
 #include <gtest/gtest.h>
 
@@ -70,8 +71,9 @@ TEST(HelpPrograms, MarkersAreReadWithTheirWrappers) {
       "@#pascal program\n"
       "    begin end.\n"
       "@#pascal end\n"
-      "@#pascal declarations\n"
-      "    var X: Integer;\n"
+      "@#pascal declarations refused, remarks from column 19\n"
+      "    var X: Integr;  ошибка: Integr\n"
+      "    var Y: Byte;    {\n"
       "@#pascal end\n",
       "help/05-if.txt", errors);
   ASSERT_TRUE(errors.empty());
@@ -85,7 +87,10 @@ TEST(HelpPrograms, MarkersAreReadWithTheirWrappers) {
             "program HelpExample;\nvar X: Integer;\nbegin\nif X > 0 then\n  X := X - 1;  { ~ }\n\nend.\n");
   EXPECT_EQ(pascal::ProgramOf(texts[1]), "begin end.\n");
   EXPECT_EQ(texts[2].kind, TextKind::kDeclarations);
-  EXPECT_EQ(pascal::ProgramOf(texts[2]), "program HelpExample;\nvar X: Integer;\nbegin\nend.\n");
+  EXPECT_TRUE(texts[2].refused);
+  // The remarks go from their column on, the blanks before them too.
+  EXPECT_EQ(pascal::ProgramOf(texts[2]),
+            "program HelpExample;\nvar X: Integr;\nvar Y: Byte;\nbegin\nend.\n");
 }
 
 TEST(HelpPrograms, BrokenMarkersAreReportedAtTheirLines) {
@@ -103,6 +108,8 @@ TEST(HelpPrograms, BrokenMarkersAreReportedAtTheirLines) {
       {"@intro\n@#pascal program\n    begin end.\n@#pascal end\n", 2, "outside @help"},
       {"@help\n@#pascal program\n    begin\n@intro\n", 4, "a section starts inside"},
       {"@help\n@#pascalprogram\n", 2, "unknown marker"},
+      {"@help\n@#pascal statements, remarks from column x\n    X;\n@#pascal end\n", 2, "column number"},
+      {"@help\n@#pascal statements, remarks from column 1\n    X;\n@#pascal end\n", 2, "column number"},
   };
   for (const Case& c : cases) {
     std::vector<pascal::MarkError> errors;
@@ -113,7 +120,7 @@ TEST(HelpPrograms, BrokenMarkersAreReportedAtTheirLines) {
   }
 }
 
-TEST(HelpPrograms, EveryMarkedTextCompiles) {
+TEST(HelpPrograms, EveryMarkedTextCompilesAndEveryMistakeIsRefused) {
   std::vector<MarkedText> texts;
   std::vector<pascal::MarkError> errors;
   for (const HelpSource& source : HelpSources()) {
@@ -146,19 +153,28 @@ TEST(HelpPrograms, EveryMarkedTextCompiles) {
     sources.push_back({t.line > 0 ? t.file + ":" + std::to_string(t.line) : t.file, pascal::ProgramOf(t)});
   const std::vector<pascal::CompileResult> results = pascal::CompileAll(sources);
 
-  int programs = 0, declarations = 0, statements = 0, cached = 0;
+  int programs = 0, declarations = 0, statements = 0, refused = 0, cached = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const MarkedText& t = texts[i];
     const pascal::CompileResult& r = results[i];
-    EXPECT_TRUE(r.compiled) << sources[i].name << ": does not compile:\n"
-                            << Numbered(sources[i].text) << r.messages;
+    if (t.refused) {
+      ++refused;
+      EXPECT_FALSE(r.compiled) << sources[i].name
+                               << ": the help shows this as a mistake, but it compiles:\n"
+                               << Numbered(sources[i].text);
+    } else {
+      EXPECT_TRUE(r.compiled) << sources[i].name << ": does not compile:\n"
+                              << Numbered(sources[i].text) << r.messages;
+    }
     cached += r.fromCache;
     (t.kind == TextKind::kProgram ? programs : t.kind == TextKind::kDeclarations ? declarations
                                                                                   : statements)++;
   }
   std::printf("Help texts and lesson program tables (%zu of these): %d programs and %d fragments "
-              "(%d declarations, %d statements) compiled, %d of them taken from the cache\n",
-              lessonTexts.size(), programs, declarations + statements, declarations, statements, cached);
+              "(%d declarations, %d statements) compiled, %d of them shown as mistakes and refused; "
+              "%d taken from the cache\n",
+              lessonTexts.size(), programs, declarations + statements, declarations, statements,
+              refused, cached);
   EXPECT_GT(programs, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "pascal/helpprograms.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <string_view>
 
 #include "runtime/cp866.h"
@@ -10,6 +12,8 @@ namespace pascal {
 namespace {
 
 constexpr std::string_view kMarker = "@#pascal";
+constexpr std::string_view kRefused = " refused";
+constexpr std::string_view kRemarksFrom = ", remarks from column ";
 
 // A help line as the viewer shows it: "~" switches dropped, "~~" a tilde.
 std::string VisibleText(std::string_view line) {
@@ -79,11 +83,23 @@ std::vector<MarkedText> ReadMarkedTexts(const std::string& source, const std::st
       current = MarkedText{};
       current.file = file;
       current.line = number;
+      if (const std::size_t at = word.find(kRemarksFrom); at != std::string_view::npos) {
+        const std::string_view column = word.substr(at + kRemarksFrom.size());
+        const auto [end, failed] =
+            std::from_chars(column.data(), column.data() + column.size(), current.remarkColumn);
+        if (failed != std::errc() || end != column.data() + column.size() || current.remarkColumn < 2)
+          error(number, "\"" + std::string(kRemarksFrom) + "\" takes a column number above 1");
+        word = word.substr(0, at);
+      }
+      current.refused = word.ends_with(kRefused);
+      if (current.refused) word.remove_suffix(kRefused.size());
       if (word == "program") current.kind = TextKind::kProgram;
       else if (word == "declarations") current.kind = TextKind::kDeclarations;
       else if (word == "statements") current.kind = TextKind::kStatements;
       else error(number, "unknown kind \"" + std::string(word) +
-                             "\" (program, declarations or statements)");
+                             "\" (program, declarations or statements, then optionally \"" +
+                             std::string(kRefused.substr(1)) + "\" and \"" + std::string(kRemarksFrom) +
+                             "N\")");
       open = true;
       continue;
     }
@@ -99,6 +115,11 @@ std::vector<MarkedText> ReadMarkedTexts(const std::string& source, const std::st
     if (line.starts_with("@@")) line.remove_prefix(1);
     std::string text;
     if (!cp866::FromUtf8(VisibleText(line), text)) error(number, "the line is not CP866");
+    // CP866 has one byte a character: a column is a byte.
+    if (current.remarkColumn > 0 && static_cast<int>(text.size()) >= current.remarkColumn) {
+      text.resize(static_cast<std::size_t>(current.remarkColumn - 1));
+      while (text.ends_with(' ')) text.pop_back();
+    }
     current.shown.push_back(text);
   }
   if (open) error(current.line, "the marked text has no \"@#pascal end\"");

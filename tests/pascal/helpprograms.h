@@ -1,7 +1,8 @@
 // The Pascal texts of the help pages, as their authors mark them in the
 // sources of help/: a comment line "@#pascal <kind>" opens a marked text,
 // "@#pascal end" closes it, and the help lines between them are the text the
-// learner reads. Lines "@#pascal< ..." and "@#pascal> ..." inside carry the
+// learner reads. "@#pascal <kind> refused" marks a text the help shows as a
+// mistake; "..., remarks from column N" cuts the remark off each line. Lines "@#pascal< ..." and "@#pascal> ..." inside carry the
 // wrapper a fragment needs (the declarations it uses, the statement an
 // incomplete one lacks); they are comments as well, so the help file never
 // shows them. help/README.md describes the markers.
@@ -18,6 +19,10 @@ struct MarkedText {
   std::string file;   // as named in messages: "help/05-if.txt"
   int line = 0;       // the line of its opening marker
   TextKind kind = TextKind::kProgram;
+  bool refused = false;  // shown as a mistake: the compiler must refuse it
+  // Each line's remark starts in this column of the help line (1-based) and
+  // is not part of the text; 0 = no remarks.
+  int remarkColumn = 0;
   std::vector<std::string> before, shown, after;  // CP866; shown without its indentation
 };
 

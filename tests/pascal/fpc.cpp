@@ -97,6 +97,19 @@ CompileResult CompileOne(const PascalSource& source) {
   return result;
 }
 
+// Calls job(i) for i = 0 .. count - 1 on a few threads.
+template <typename Job>
+void InParallel(std::size_t count, Job job) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < count;) job(i);
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
+  std::vector<std::thread> workers;
+  for (unsigned k = 0; k < threads; ++k) workers.emplace_back(work);
+  for (std::thread& t : workers) t.join();
+}
+
 }  // namespace
 
 std::string CacheDirectory() {
@@ -108,14 +121,14 @@ std::string CacheDirectory() {
 
 std::vector<CompileResult> CompileAll(const std::vector<PascalSource>& sources) {
   std::vector<CompileResult> results(sources.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next++) < sources.size();) results[i] = CompileOne(sources[i]);
-  };
-  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
-  std::vector<std::thread> workers;
-  for (unsigned k = 0; k < count; ++k) workers.emplace_back(work);
-  for (std::thread& t : workers) t.join();
+  InParallel(sources.size(), [&](std::size_t i) { results[i] = CompileOne(sources[i]); });
+  return results;
+}
+
+std::vector<RunResult> RunAll(const std::vector<RunRequest>& requests) {
+  std::vector<RunResult> results(requests.size());
+  InParallel(requests.size(),
+             [&](std::size_t i) { results[i] = RunCompiled(requests[i].binary, requests[i].input); });
   return results;
 }
 

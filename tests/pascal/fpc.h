@@ -37,4 +37,11 @@ struct RunResult {
 // Runs a compiled program with the given lines as its standard input.
 RunResult RunCompiled(const std::string& binary, const std::vector<std::string>& input);
 
+struct RunRequest {
+  std::string binary;
+  std::vector<std::string> input;
+};
+// Runs every request, several at once; the results in the same order.
+std::vector<RunResult> RunAll(const std::vector<RunRequest>& requests);
+
 }  // namespace pascal

@@ -3,25 +3,22 @@
 // lesson's I/O window shows for the same inputs, line by line. The listing
 // comes from the lesson itself (read from the source window's lines once the
 // lesson has loaded them), so an edit of a lesson's listing is checked; the
-// test adds only what the listing does not show: the declarations.
+// test adds only what the listing does not show: the declarations. The
+// program the lesson's help shows must behave the same.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-#include <map>
-#include <memory>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "lesson/listing.h"
-#include "lesson/msgbox.h"
-#include "lesson/vartable.h"
 #include "pascal/fpc.h"
+#include "pascal/helpprograms.h"
+#include "pascal/lessondriver.h"
 #include "runtime/cp866.h"
-#include "scenario/shell_fixture.h"
 #include "screen/textutil.h"
-#include "screen/windows.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -92,165 +89,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-// The cell the learner sees once the prompt box has gone: a cell under an
-// open prompt box is what the box's buffer holds of it.
-std::uint8_t CellUnderPrompts(int column, int row) {
-  for (const WindowDesc* box : {&Window(kMessageWindow), &MsgBox.spareBox}) {
-    if (box->state != 1 || !box->buffer || column < box->x1 || column > box->x2 ||
-        row < box->y1 || row > box->y2)
-      continue;
-    const int at = ((row - box->y1) * box->width + (column - box->x1)) * 2;
-    if (at + 1 < box->bufferSize) return box->buffer.data()[at];
-  }
-  return probe::CharAt(column, row);
-}
-
-// The rows of the I/O window above its cursor, right blanks removed.
-std::vector<std::string> IORows() {
-  const WindowDesc& io = Window(kIOWindow);
-  std::vector<std::string> rows;
-  for (int r = 1; r < io.cursorY; ++r) {
-    std::string text;
-    for (int c = io.x1 + 1; c < io.x2; ++c) text += static_cast<char>(CellUnderPrompts(c, io.y1 + r));
-    rows.push_back(TrimRight(text));
-  }
-  return rows;
-}
-
-// A listing line as the lesson holds it: without the leading blank and the
-// padding the source window gave it.
-std::string ListingLine(int n) {
-  const SourceLine& line = Listing.lines[n - 1];
-  return TrimRight(line.padded && !line.text.empty() ? line.text.substr(1) : line.text);
-}
-
-// The value of a row of the data window, as the Pascal program writes it;
-// empty when the window has no such row.
-std::string RowValue(const std::string& name) {
-  for (const VarSlot& slot : VarTable.slots) {
-    if (slot.name != name) continue;
-    if (slot.type == kVarInteger) {
-      std::int16_t v;
-      std::memcpy(&v, slot.address, sizeof v);
-      return std::to_string(v);
-    }
-    if (slot.type == kVarWord) {
-      std::uint16_t v;
-      std::memcpy(&v, slot.address, sizeof v);
-      return std::to_string(v);
-    }
-  }
-  return "";
-}
-
-// A CP866 text with its line ends kept, as UTF-8.
-std::string Readable(const std::string& text) {
-  std::string out;
-  std::size_t from = 0;
-  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-    out += cp866::ToUtf8(text.substr(from, end - from)) + "\n";
-  return out + cp866::ToUtf8(text.substr(from));
-}
-
-// Runs the lesson by its keys on the headless host for one set of inputs:
-// the start prompt, then at every highlighted line a key, and at a Readln
-// line the next input and Enter, until the restart prompt. Collects the
-// listing and what each executed line left in the I/O window below its
-// echo (a Readln's own input is not output).
-class LessonDriver : public shelltest::ShellScenario {
- public:
-  void TestBody() override {}
-  struct Outcome {
-    std::vector<std::string> listing;
-    std::vector<std::string> output;
-    std::vector<std::string> finalValues;
-    bool finished = false;
-    std::string failure;
-  };
-
-  Outcome Drive(const SteppingLesson& lesson, const Inputs& inputs) {
-    SetUp();
-    auto state = std::make_shared<State>();
-    state->inputs = inputs;
-    state->lesson = &lesson;
-    OpenLesson(lesson.number);
-    host.AddCheck([this, state] { Step(*state); });
-    Run(false);
-    TearDown();
-    return state->outcome;
-  }
-
- private:
-  struct State {
-    const SteppingLesson* lesson = nullptr;
-    Inputs inputs;
-    std::size_t nextInput = 0;
-    int executed = 0;  // the line whose key was pressed last
-    int steps = 0;
-    Outcome outcome;
-  };
-
-  static bool OnScreen(const std::string& utf8) {
-    return probe::ScreenText().find(utf8) != std::string::npos;
-  }
-
-  void Key(std::uint8_t c) { host.AddChar(c, static_cast<long>(host.Now()) + (keyTime += 2000)); }
-
-  void Step(State& s) {
-    keyTime = 0;
-    if (s.outcome.listing.empty())
-      for (int n = 1; n <= Listing.lineCount; ++n) s.outcome.listing.push_back(ListingLine(n));
-    if (s.executed != 0) Collect(s);
-    // The restart empties the data window: its values are taken at every
-    // step, the last ones are the final ones.
-    if (!s.lesson->finalValues.empty() && !RowValue(s.lesson->finalValues[0]).empty()) {
-      s.outcome.finalValues.clear();
-      for (const std::string& name : s.lesson->finalValues)
-        s.outcome.finalValues.push_back(RowValue(name));
-    }
-    if (OnScreen("рестарт   примера")) {
-      s.outcome.finished = true;
-      host.AddExtended(shelltest::kScanAltX);
-      return;
-    }
-    if (++s.steps > 3000) {
-      s.outcome.failure = "the lesson did not reach its end within 3000 steps";
-      host.AddExtended(shelltest::kScanAltX);
-      return;
-    }
-    s.executed = Listing.highlighted;
-    Key(' ');  // the start prompt, or the highlighted line
-    if (s.executed != 0 && ListingLine(s.executed).find("Readln(") != std::string::npos) {
-      if (s.nextInput == s.inputs.size()) {
-        s.outcome.failure = "the lesson reads more values than the table gives";
-        host.AddExtended(shelltest::kScanAltX);
-        return;
-      }
-      for (unsigned char c : s.inputs[s.nextInput++]) Key(c);
-      Key(13);
-    } else if (!OnScreen("старт   примера") && s.executed == 0) {
-      s.outcome.failure = "neither a highlighted line nor a start prompt:\n" + probe::ScreenText();
-    }
-    host.AddCheck([this, &s] { Step(s); });
-  }
-
-  // The rows below the echo of the executed line are what it wrote (or, for
-  // a Readln, the value typed).
-  void Collect(State& s) {
-    const std::string echo = TrimLeft(s.outcome.listing.at(s.executed - 1));
-    const std::vector<std::string> rows = IORows();
-    std::size_t at = rows.size();
-    while (at > 0 && rows[at - 1] != echo) --at;
-    if (at == 0) {
-      s.outcome.failure = "the I/O window lacks the echo of line " + std::to_string(s.executed) +
-                          "\n" + probe::ScreenText();
-      return;
-    }
-    const bool reads = echo.find("Readln(") != std::string::npos;
-    for (std::size_t r = at + (reads ? 1 : 0); r < rows.size(); ++r) s.outcome.output.push_back(rows[r]);
-  }
-};
-
 // The compiled form: the declarations, then the listing (line numbers at
 // the start of its lines dropped), as the main part when it is not a whole
 // program, with the final values written before its end.
@@ -276,47 +114,73 @@ std::string ProgramText(const SteppingLesson& lesson, const std::vector<std::str
   return text + "end.\n";
 }
 
-TEST(LessonPrograms, EveryListingCompilesAndWritesWhatItsLessonShows) {
-  // The lesson first, for its listing and its output on every input.
-  struct Case {
-    std::size_t lesson;  // index in Lessons() and in sources
-    const Inputs* inputs;
-    LessonDriver::Outcome outcome;
-  };
-  const std::vector<SteppingLesson>& lessons = Lessons();
-  std::vector<Case> cases;
-  std::vector<pascal::PascalSource> sources;
-  for (std::size_t l = 0; l < lessons.size(); ++l) {
-    const SteppingLesson& lesson = lessons[l];
-    std::vector<std::string> listing;
-    for (const Inputs& inputs : lesson.runs) {
-      LessonDriver driver;
-      cases.push_back({l, &inputs, driver.Drive(lesson, inputs)});
-      const LessonDriver::Outcome& o = cases.back().outcome;
-      ASSERT_TRUE(o.failure.empty()) << lesson.name << " on " << testing::PrintToString(inputs) << ": "
-                                     << o.failure;
-      ASSERT_TRUE(o.finished) << lesson.name;
-      if (listing.empty()) listing = o.listing;
-      ASSERT_EQ(o.listing, listing) << lesson.name << ": the listing changed between runs";
-    }
-    sources.push_back({lesson.name, ProgramText(lesson, listing)});
+// Every lesson of the table run on every input of its table, once for all
+// the tests of this file.
+struct LessonRun {
+  std::size_t lesson;  // index in Lessons()
+  const Inputs* inputs;
+  pascal::LessonOutcome outcome;
+};
+const std::vector<LessonRun>& LessonRuns() {
+  static const std::vector<LessonRun> runs = [] {
+    std::vector<LessonRun> all;
+    for (std::size_t l = 0; l < Lessons().size(); ++l)
+      for (const Inputs& inputs : Lessons()[l].runs)
+        all.push_back({l, &inputs,
+                       pascal::DriveLesson(Lessons()[l].number, inputs, Lessons()[l].finalValues)});
+    return all;
+  }();
+  return runs;
+}
+
+std::string InputText(const Inputs& inputs) {
+  std::string text;
+  for (const std::string& in : inputs) text += "\"" + in + "\" ";
+  return text;
+}
+
+// Each lesson's compiled program run on the inputs of each lesson run.
+std::vector<pascal::RunResult> RunEach(const std::vector<pascal::CompileResult>& compiled) {
+  std::vector<pascal::RunRequest> requests;
+  for (const LessonRun& c : LessonRuns()) requests.push_back({compiled[c.lesson].binary, *c.inputs});
+  return pascal::RunAll(requests);
+}
+
+// The runs reached the end of the example, and each lesson showed one listing.
+void CheckRuns(std::vector<std::vector<std::string>>& listings) {
+  listings.assign(Lessons().size(), {});
+  for (const LessonRun& r : LessonRuns()) {
+    const SteppingLesson& lesson = Lessons()[r.lesson];
+    ASSERT_TRUE(r.outcome.failure.empty())
+        << lesson.name << " on " << InputText(*r.inputs) << ": " << r.outcome.failure;
+    ASSERT_TRUE(r.outcome.finished) << lesson.name;
+    if (listings[r.lesson].empty()) listings[r.lesson] = r.outcome.listing;
+    ASSERT_EQ(r.outcome.listing, listings[r.lesson]) << lesson.name << ": the listing changed";
   }
+}
+
+TEST(LessonPrograms, EveryListingCompilesAndWritesWhatItsLessonShows) {
+  std::vector<std::vector<std::string>> listings;
+  ASSERT_NO_FATAL_FAILURE(CheckRuns(listings));
+  const std::vector<SteppingLesson>& lessons = Lessons();
+  std::vector<pascal::PascalSource> sources;
+  for (std::size_t l = 0; l < lessons.size(); ++l)
+    sources.push_back({lessons[l].name, ProgramText(lessons[l], listings[l])});
 
   const std::vector<pascal::CompileResult> compiled = pascal::CompileAll(sources);
   for (std::size_t i = 0; i < sources.size(); ++i)
     ASSERT_TRUE(compiled[i].compiled) << "the program of the " << sources[i].name
                                       << " lesson does not compile:\n"
-                                      << Readable(sources[i].text) << "\n"
+                                      << pascal::Readable(sources[i].text) << "\n"
                                       << compiled[i].messages;
 
+  const std::vector<pascal::RunResult> results = RunEach(compiled);
   std::vector<bool> differenceSeen(kKnownDifferences.size(), false);
   int runs = 0;
-  for (const Case& c : cases) {
+  for (const LessonRun& c : LessonRuns()) {
     const SteppingLesson& lesson = lessons[c.lesson];
-    const pascal::RunResult run = pascal::RunCompiled(compiled[c.lesson].binary, *c.inputs);
-    ++runs;
-    std::string inputText;
-    for (const std::string& in : *c.inputs) inputText += "\"" + in + "\" ";
+    const pascal::RunResult& run = results[runs++];
+    const std::string inputText = InputText(*c.inputs);
     ASSERT_TRUE(run.finished && run.status == 0)
         << lesson.name << " on " << inputText << "did not end normally (status " << run.status << ")";
     std::vector<std::string> shown = c.outcome.output;
@@ -334,7 +198,7 @@ TEST(LessonPrograms, EveryListingCompilesAndWritesWhatItsLessonShows) {
       EXPECT_EQ(shown, run.lines) << "the " << lesson.name << " lesson on the inputs " << inputText
                                   << "shows\n" << Joined(shown) << "the compiled program writes\n"
                                   << Joined(run.lines) << "the program:\n"
-                                  << Readable(sources[c.lesson].text);
+                                  << pascal::Readable(sources[c.lesson].text);
     }
   }
   for (std::size_t k = 0; k < kKnownDifferences.size(); ++k)
@@ -342,6 +206,50 @@ TEST(LessonPrograms, EveryListingCompilesAndWritesWhatItsLessonShows) {
                                    << kKnownDifferences[k].reason;
   std::printf("Stepping lessons: %zu programs compiled, run on %d inputs, each compared with its lesson\n",
               sources.size(), runs);
+}
+
+// The help of a stepping lesson shows its program whole, with the
+// declarations the listing leaves out: run on the same inputs it must write
+// what the lesson shows (the final values aside, which the help's program
+// does not write).
+TEST(LessonPrograms, TheHelpShowsTheProgramTheLessonRuns) {
+  std::vector<std::vector<std::string>> listings;
+  ASSERT_NO_FATAL_FAILURE(CheckRuns(listings));
+  const std::vector<SteppingLesson>& lessons = Lessons();
+  std::vector<pascal::PascalSource> sources;
+  for (const SteppingLesson& lesson : lessons) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", lesson.number);
+    std::vector<pascal::MarkedText> programs;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(NIMBO_HELP_DIR)) {
+      if (!e.path().filename().string().starts_with(prefix)) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      std::vector<pascal::MarkError> errors;
+      for (const pascal::MarkedText& t : pascal::ReadMarkedTexts(text.str(), "help/" + e.path().filename().string(), errors))
+        if (t.kind == pascal::TextKind::kProgram) programs.push_back(t);
+    }
+    ASSERT_EQ(programs.size(), 1u) << "the help of the " << lesson.name
+                                   << " lesson shows one whole program";
+    sources.push_back({programs[0].file + ":" + std::to_string(programs[0].line),
+                       "{$Q-}{$R-}\n" + pascal::ProgramOf(programs[0])});
+  }
+  const std::vector<pascal::CompileResult> compiled = pascal::CompileAll(sources);
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    ASSERT_TRUE(compiled[i].compiled) << sources[i].name << compiled[i].messages;
+  const std::vector<pascal::RunResult> results = RunEach(compiled);
+  int runs = 0;
+  for (const LessonRun& c : LessonRuns()) {
+    const pascal::RunResult& run = results[runs++];
+    ASSERT_TRUE(run.finished && run.status == 0) << sources[c.lesson].name;
+    EXPECT_EQ(c.outcome.output, run.lines)
+        << "the program of " << sources[c.lesson].name << " on the inputs " << InputText(*c.inputs)
+        << "writes\n" << Joined(run.lines) << "the " << lessons[c.lesson].name << " lesson shows\n"
+        << Joined(c.outcome.output);
+  }
+  std::printf("Help programs of the stepping lessons: %zu compiled, run on %d inputs, each compared "
+              "with its lesson\n", sources.size(), runs);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ std::string RowValue(const std::string& name) {
 // check the program reaches reads the screen and adds the next keys.
 class LessonDriver : public shelltest::ShellScenario {
  public:
+  // Used outside a test body: the fixture lends its set-up and key helpers.
   void TestBody() override {}
   LessonOutcome Drive(int lesson, const std::vector<std::string>& inputs,
                       const std::vector<std::string>& finalValues) {
@@ -99,6 +100,8 @@ class LessonDriver : public shelltest::ShellScenario {
     return probe::ScreenText().find(utf8) != std::string::npos;
   }
 
+  // Keys two seconds apart on the virtual clock, so that a blinking row of
+  // the data window does not swallow one.
   void Key(std::uint8_t c) { host.AddChar(c, static_cast<long>(host.Now()) + (keyTime += 2000)); }
 
   void Step(State& s) {

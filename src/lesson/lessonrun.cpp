@@ -8,14 +8,13 @@
 #include "lesson/msgbox.h"
 #include "lesson/stepback.h"
 #include "lesson/vartable.h"
-#include "lessons/lessons.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ void DrawHorizontalDivider(int n, std::uint8_t attr) {
 
 }  // namespace
 
-void RunLesson() {
+void RunLesson(void (*const procedure)()) {
   SetHotKeys(0);
   SetCursorShape(kHiddenCursorShape);
   ShowKeyBar(kStandardLessonBar);
@@ -59,7 +58,6 @@ void RunLesson() {
   Menus.stepTaken = &NoteMenuStep;
   Menus.stepBack = &MenuStepBack;
 
-  void (*const procedure)() = LessonProcedure(Shell.LessonNumber);
   do {
     ClearSourceLines();
     ClearVarSlots();

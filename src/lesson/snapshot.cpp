@@ -11,13 +11,14 @@
 #include "lesson/msgbox.h"
 #include "lesson/stackview.h"
 #include "lesson/vartable.h"
-#include "lessons/lessonstate.h"
 #include "menu/menu.h"
 #include "runtime/random.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
+#include "screen/shellstate.h"
 
 namespace {
+
+LessonsStateCopier Copier;
 
 // A window record without its buffer, and the buffer's bytes.
 struct WindowCopy {
@@ -107,7 +108,7 @@ struct LessonSnapshot {
   InputState input;
   RandomState random;
   bool lessonBuilt = false;
-  std::shared_ptr<const LessonsCopy> lessons;
+  std::shared_ptr<const void> lessons;
 };
 
 std::shared_ptr<const LessonSnapshot> CaptureLesson() {
@@ -152,7 +153,7 @@ std::shared_ptr<const LessonSnapshot> CaptureLesson() {
   s->input = Input;
   s->random = RandSeed;
   s->lessonBuilt = Shell.LessonBuilt;
-  s->lessons = CopyLessonsState();
+  if (Copier.copy) s->lessons = Copier.copy();
   return s;
 }
 
@@ -201,5 +202,7 @@ void RestoreLesson(const LessonSnapshot& s) {
   Input = s.input;
   RandSeed = s.random;
   Shell.LessonBuilt = s.lessonBuilt;
-  if (s.lessons) RestoreLessonsState(*s.lessons);
+  if (s.lessons && Copier.restore) Copier.restore(s.lessons.get());
 }
+
+void InstallLessonsStateCopier(LessonsStateCopier copier) { Copier = copier; }

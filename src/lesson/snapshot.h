@@ -11,3 +11,12 @@ struct LessonSnapshot;
 
 std::shared_ptr<const LessonSnapshot> CaptureLesson();
 void RestoreLesson(const LessonSnapshot& snapshot);
+
+// The lessons' own state (their variables, nodes and scratch files) is
+// copied by the lessons, which lie above this framework: start-up installs
+// the copy and its restore here.
+struct LessonsStateCopier {
+  std::shared_ptr<const void> (*copy)() = nullptr;
+  void (*restore)(const void* copy) = nullptr;
+};
+void InstallLessonsStateCopier(LessonsStateCopier copier);

@@ -14,7 +14,7 @@
 #include "screen/screen.h"
 #include "screen/textutil.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
+#include "screen/shellstate.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "lessons/topics/recursion.h"
 #include "lessons/topics/sorting.h"
 #include "lessons/topics/stacks.h"
-#include "shell/startup.h"
+#include "screen/shellstate.h"
 
 namespace {
 

@@ -265,8 +265,9 @@ begin
     Writeln('  3 - пикирующий самолёт');
     Writeln('  4 - лесные шумы');
     Writeln;
-    Writeln('Нажмите цифру эффекта; Esc останавливает эффект.');
-    Writeln('Esc здесь - конец программы.');
+    Writeln('Цифра 1..4 - эффект.');
+    Writeln('Esc - остановить эффект.');
+    Writeln('Esc в этом меню - конец программы.');
     Choice := ReadKey;
     if Choice = #0 then
     begin

@@ -5,6 +5,7 @@
 #include "lesson/helpviewer.h"
 #include "lesson/lessonrun.h"
 #include "lesson/questions.h"
+#include "lessons/lessons.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 #include "screen/windows.h"
@@ -99,7 +100,7 @@ void StartLesson() {
   Window(kQuestionsWindow).title = Truncate(LessonName + "Диал "_cp, 78);
   Window(kHelpWindow).title = Truncate(LessonName + "Спр. "_cp, 78);
   LessonMenu.x = 0;
-  RunLesson();
+  RunLesson(LessonProcedure(Shell.LessonNumber));
 
   // The lesson screen's windows go, and the screen is cleared; the menu loop
   // then draws the path from the main menu down to the group again.

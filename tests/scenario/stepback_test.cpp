@@ -422,6 +422,23 @@ TEST_F(StepBackScenario, MoreThanAHundredStepsGoBackAndAltRForgetsThem) {
   Run();
 }
 
+TEST_F(StepBackScenario, SoundsLessonHasNoStepsBackspaceOnlyBeeps) {
+  OpenLesson(20);
+  Type(' ');
+  Cells shown{};
+  int bells = 0;
+  Check([&] {
+    shown = ScreenCells();
+    bells = host.Bells();
+  });
+  Backspace();
+  Check([&] {
+    EXPECT_EQ(host.Bells(), bells + 1);
+    EXPECT_TRUE(ScreenCells() == shown) << FirstDifference(shown, ScreenCells());
+  });
+  Run();
+}
+
 // Help and the questions are no steps: opened between two lines they are
 // not opened again when the pass runs again up to a step.
 TEST_F(StepBackScenario, HelpAndQuestionsBetweenLinesAreNoSteps) {

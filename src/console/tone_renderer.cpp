@@ -75,7 +75,7 @@ void ToneRenderer::KeepAligned(std::uint64_t nowNs) {
   if (std::llabs(lag - latencyNs_) <= static_cast<std::int64_t>(kDriftSlackNs)) return;
   const TimelineEvent* front = timeline_.Peek();
   const bool atResync = front && front->resync && !resyncSeen_;
-  if (atResync || (!front && !on_ && fade_ == 0)) {
+  if (atResync || (!on_ && fade_ == 0)) {
     Align(nowNs);
     ++realignments_;
     resyncSeen_ = atResync;

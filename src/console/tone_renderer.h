@@ -10,7 +10,8 @@
 // buffer, only where that cannot move one tone against another:
 //  - at a resync event (the program's clock was set to the real one, as
 //    after a wait for a key) once every earlier event has been played,
-//  - while nothing sounds and nothing is pending,
+//  - while nothing sounds (the silence between two tones takes the
+//    correction),
 // and only when the device has drifted more than kDriftSlackNs from the plan;
 // or at once when the drift leaves [latency / 4, 2 * latency] (a device that
 // stalled or runs far too fast). An event whose time has already been played

@@ -2,8 +2,8 @@
 // signed 16-bit, mono). It knows nothing of audio devices or clocks: the
 // caller says, with every buffer, what the real time is.
 //
-// Timing. Sample n plays program time TimeOf(n): the samples follow the
-// program a constant latency behind. That mapping is fixed on the first
+// Timing. Each sample plays one program time: the samples follow the program
+// a constant latency behind. That mapping is fixed on the first
 // buffer (its first sample plays the program time "now - latency") and kept
 // while tones sound, so every tone edge falls on the sample its time gives,
 // whatever the buffer sizes. It is set again, to "now - latency" at the next
@@ -13,13 +13,14 @@
 //  - while nothing sounds (the silence between two tones takes the
 //    correction),
 // and only when the device has drifted more than kDriftSlackNs from the plan;
-// or at once when the drift leaves [latency / 4, 2 * latency] (a device that
-// stalled or runs far too fast). An event whose time has already been played
+// or at once when the lag of the audio behind the real clock leaves
+// [latency / 4, 2 * latency] (a device that stalled or runs far too fast). An event whose time has already been played
 // takes effect on the next sample (it is counted as late).
 //
-// Sound. A square wave band-limited with PolyBLEP (no aliasing from its
-// edges, up to the 8000 Hz the course uses), of a moderate level, with no DC
-// offset. A new frequency continues the wave where it stands (no restart of
+// Sound. A square wave band-limited with PolyBLEP (what its edges fold back
+// below 20 kHz stays some 30 dB or more under the tone, up to the 8000 Hz
+// the course uses; a naive square is only 10 dB under), of a moderate level,
+// with no DC offset. A new frequency continues the wave where it stands (no restart of
 // its period), as the speaker's timer did. Every start and stop fades over
 // kFadeSamples (1 ms), so that no click is heard; silence is exactly 0.
 #pragma once

@@ -101,8 +101,8 @@ void StartLesson() {
   Window(kQuestionsWindow).title = Truncate(LessonName + "Диал "_cp, 78);
   Window(kHelpWindow).title = Truncate(LessonName + "Спр. "_cp, 78);
   LessonMenu.x = 0;
-  if (LessonProcedure(Shell.LessonNumber))
-    RunLesson();
+  if (const LessonProc procedure = LessonProcedure(Shell.LessonNumber))
+    RunLesson(procedure);
   else
     ShowError(LessonName + "- урок ещё не готов."_cp);
 

@@ -58,6 +58,7 @@ bool ToneRenderer::Quiet() const { return !on_ && fade_ == 0 && timeline_.Peek()
 void ToneRenderer::Align(std::uint64_t nowNs) {
   anchorSample_ = position_;
   anchorNs_ = nowNs - static_cast<std::uint64_t>(latencyNs_);
+  lagAverage_ = latencyNs_;
 }
 
 void ToneRenderer::KeepAligned(std::uint64_t nowNs) {
@@ -72,11 +73,16 @@ void ToneRenderer::KeepAligned(std::uint64_t nowNs) {
     ++realignments_;
     return;
   }
-  if (std::llabs(lag - latencyNs_) <= static_cast<std::int64_t>(kDriftSlackNs)) return;
+  // A device may ask for several buffers at once: single lags swing, their
+  // average shows the drift.
+  lagAverage_ += (lag - lagAverage_) / kLagAveraging;
+  const std::int64_t drift = lagAverage_ - latencyNs_;
+  if (std::llabs(drift) <= static_cast<std::int64_t>(kDriftSlackNs)) return;
   const TimelineEvent* front = timeline_.Peek();
   const bool atResync = front && front->resync && !resyncSeen_;
   if (atResync || (!on_ && fade_ == 0)) {
-    Align(nowNs);
+    anchorNs_ += static_cast<std::uint64_t>(drift);
+    lagAverage_ = latencyNs_;
     ++realignments_;
     resyncSeen_ = atResync;
   }

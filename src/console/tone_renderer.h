@@ -3,19 +3,22 @@
 // caller says, with every buffer, what the real time is.
 //
 // Timing. Each sample plays one program time: the samples follow the program
-// a constant latency behind. That mapping is fixed on the first
-// buffer (its first sample plays the program time "now - latency") and kept
-// while tones sound, so every tone edge falls on the sample its time gives,
-// whatever the buffer sizes. It is set again, to "now - latency" at the next
-// buffer, only where that cannot move one tone against another:
+// a constant latency behind the real clock. That mapping is fixed on the
+// first buffer (its first sample plays the program time "now - latency") and
+// kept while tones sound, so every tone edge falls on the sample its time
+// gives, whatever the buffer sizes. The lag of the audio behind the real
+// clock is averaged over the buffers (a device may ask for several at once);
+// when that average has drifted more than kDriftSlackNs from the latency, the
+// mapping is moved back by the drift, but only where that cannot move one
+// tone against another:
 //  - at a resync event (the program's clock was set to the real one, as
 //    after a wait for a key) once every earlier event has been played,
 //  - while nothing sounds (the silence between two tones takes the
-//    correction),
-// and only when the device has drifted more than kDriftSlackNs from the plan;
-// or at once when the lag of the audio behind the real clock leaves
-// [latency / 4, 2 * latency] (a device that stalled or runs far too fast). An event whose time has already been played
-// takes effect on the next sample (it is counted as late).
+//    correction).
+// When a single lag leaves [latency / 4, 2 * latency] (a device that stalled
+// or runs far too fast) the mapping is set to "now - latency" at once. An
+// event whose time has already been played takes effect on the next sample
+// (it is counted as late).
 //
 // Sound. A square wave band-limited with PolyBLEP (what its edges fold back
 // below 20 kHz stays some 30 dB or more under the tone, up to the 8000 Hz
@@ -76,6 +79,9 @@ class ToneRenderer {
   std::uint64_t anchorNs_ = 0;
   std::uint64_t position_ = 0;
   bool resyncSeen_ = false;  // the event at the front has realigned already
+  // The lag of the audio behind the real clock, averaged over buffers.
+  static constexpr std::int64_t kLagAveraging = 8;
+  std::int64_t lagAverage_ = 0;
 
   bool on_ = false;        // a tone sounds (or is asked to)
   double step_ = 0;        // phase advance per sample of the tone sounding last

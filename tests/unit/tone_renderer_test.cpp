@@ -270,7 +270,7 @@ TEST(ToneRenderer, DriftIsCorrectedInSilenceNeverWithinATone) {
     const std::size_t start = FirstNonZero(out, Sample(1100));
     const double playedAt = static_cast<double>(kStart) + static_cast<double>(start) * 1e9 / kRate * rate;
     EXPECT_NEAR(playedAt - static_cast<double>(Ms(2000) + kLatency), 0,
-                ToneRenderer::kDriftSlackNs + 1e6)
+                ToneRenderer::kDriftSlackNs + 2e6)
         << rate;
   }
 }
@@ -310,7 +310,40 @@ TEST(ToneRenderer, ACatchUpRealignsWhileATonePlays) {
   timeline.Post({now, 500, true});
   renderer.Render(out.data(), 480, now);
   EXPECT_EQ(renderer.Realignments(), 1u);
-  EXPECT_EQ(renderer.SampleAt(now - kLatency), at);
+  // 10 ms of drift taken up, to the averaging's delay.
+  EXPECT_NEAR(static_cast<double>(renderer.SampleAt(now - kLatency)), static_cast<double>(at), 96);
 }
 
 }  // namespace
+
+// Devices that ask for several buffers at once (SDL filling a larger device
+// buffer from 10 ms callbacks): the lag swings within each burst, and the
+// silences must not take those swings for drift. Faucet's cycle keeps its
+// length, 48 ms of tones and 1 s of silence, to the millisecond; only the
+// first silence may take up the difference between the first buffer's lag,
+// on which the mapping was fixed, and the average (at most a burst).
+TEST(ToneRenderer, BurstsOfBuffersAreNoDrift) {
+  for (int burst : {2, 3, 4}) {
+    ToneTimeline events;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+      const double t = 1048.0 * cycle;
+      for (int k = 0; k < 4; ++k) events.Post({Ms(t + 12 * k), 200u + 80u * k, false});
+      events.Post({Ms(t + 48), 0, false});
+    }
+    ToneRenderer renderer(events);
+    std::vector<std::int16_t> out(Sample(4300));
+    for (std::size_t at = 0; at < out.size(); at += 480) {
+      const std::size_t call = at / 480;
+      // Every burst is asked for at the time of its first buffer.
+      const std::size_t first = call - call % burst;
+      renderer.Render(out.data() + at, 480, kStart + first * 10'000'000ull);
+    }
+    std::size_t start = FirstNonZero(out, 0);
+    for (int cycle = 1; cycle < 4; ++cycle) {
+      const std::size_t next = FirstNonZero(out, start + Sample(100));
+      EXPECT_NEAR(static_cast<double>(next - start), Sample(1048), cycle == 1 ? 480 * burst : 48)
+          << burst << " " << cycle;
+      start = next;
+    }
+  }
+}

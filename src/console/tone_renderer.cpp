@@ -10,25 +10,32 @@ namespace {
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 
-// The correction PolyBLEP adds around an edge of the naive square, for the
-// phase distance t (0..1) from that edge and the phase step dt per sample:
-// it replaces the jump by a band-limited step spread over two samples.
+// The step of a band-limited edge: the unit step smoothed by a cubic
+// B-spline, at x samples from the edge (-2..2), for x < 0.
+double SmoothStepBefore(double x) {
+  if (x <= -2) return 0;
+  const double x2 = x * x;
+  if (x < -1) {
+    const double y = x + 2;
+    return y * y * y * y / 24;
+  }
+  return 1.0 / 24 + (4 * x - 2 * x2 * x - 0.75 * x2 * x2 + 2.75) / 6;
+}
+
+// What the four-point PolyBLEP adds to the naive square (a unit step)
+// around an edge, at the phase distance t (0..1) after it and the phase step
+// dt per sample: the jump is replaced by the smoothed step over the two
+// samples before and the two after it.
 double Blep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1;
-  }
-  if (t > 1 - dt) {
-    t = (t - 1) / dt;
-    return t * t + t + t + 1;
-  }
+  if (t < 2 * dt) return -SmoothStepBefore(-t / dt);
+  if (t > 1 - 2 * dt) return SmoothStepBefore((t - 1) / dt);
   return 0;
 }
 
 double Square(double phase, double dt) {
   double falling = phase + 0.5;
   if (falling >= 1) falling -= 1;
-  return (phase < 0.5 ? 1.0 : -1.0) + Blep(phase, dt) - Blep(falling, dt);
+  return (phase < 0.5 ? 1.0 : -1.0) + 2 * (Blep(phase, dt) - Blep(falling, dt));
 }
 
 }  // namespace

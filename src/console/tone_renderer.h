@@ -20,10 +20,10 @@
 // event whose time has already been played takes effect on the next sample
 // (it is counted as late).
 //
-// Sound. A square wave band-limited with PolyBLEP (what its edges fold back
-// below 20 kHz stays some 30 dB or more under the tone, up to the 8000 Hz
-// the course uses; a naive square is only 10 dB under), of a moderate level,
-// with no DC offset. A new frequency continues the wave where it stands (no restart of
+// Sound. A square wave band-limited with a four-point PolyBLEP (each edge a
+// step smoothed by a cubic B-spline): what its edges fold back below 20 kHz
+// stays some 40 dB under the tone up to the 8000 Hz the course uses, where a
+// naive square is only 10 dB under. A moderate level, no DC offset. A new frequency continues the wave where it stands (no restart of
 // its period), as the speaker's timer did. Every start and stop fades over
 // kFadeSamples (1 ms), so that no click is heard; silence is exactly 0.
 #pragma once

@@ -194,11 +194,11 @@ double AliasShare(const std::vector<std::int16_t>& x, std::size_t from, std::siz
 
 // A naive square of these tones folds its harmonics back below 20 kHz with
 // about 1/10 of its energy (-10 dB); the band-limited one keeps that under
-// 1/300 (-25 dB).
+// 1/3000 (-35 dB).
 TEST(ToneRenderer, HighTonesDoNotAlias) {
-  for (std::uint32_t hz : {5000u, 6500u, 7000u, 7919u}) {
+  for (std::uint32_t hz : {5000u, 6040u, 6500u, 7000u, 7919u}) {
     const auto out = Play({{0, hz}}, Sample(100), 480);
-    EXPECT_LT(AliasShare(out, Sample(10), 2048, hz), 1.0 / 300) << hz;
+    EXPECT_LT(AliasShare(out, Sample(10), 2048, hz), 1.0 / 3000) << hz;
   }
 }
 

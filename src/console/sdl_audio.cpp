@@ -89,6 +89,8 @@ SdlAudio::~SdlAudio() { Close(); }
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
   SilenceAudioLibraries();
+  // The name a sound server shows for the stream, unless the user gave one.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Nimbo", SDL_HINT_DEFAULT);
   std::unique_ptr<SdlAudio> audio(new SdlAudio());
   QuietStart quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;

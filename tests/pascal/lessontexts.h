@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lessons/screen/soundslesson.h"
 #include "pascal/helpprograms.h"
 
 namespace pascal {
@@ -25,8 +26,21 @@ inline MarkedText Shown(std::string name, std::span<const std::string_view> line
   return text;
 }
 
-// The program texts of the lessons (CP866, as the lesson holds them). No
-// lesson of the course shows one yet: the sounds lesson's tables go here.
-inline std::vector<MarkedText> LessonTexts() { return {}; }
+// The program texts of the lessons, as the lesson holds them: the sounds
+// lesson's whole programs (its other four effects point to ECHOLAB.PAS,
+// which the sounds lesson's own test compiles and plays).
+inline std::vector<MarkedText> LessonTexts() {
+  return {
+      Shown("sounds lesson, Faucet", kFaucetText),
+      Shown("sounds lesson, Phone", kPhoneText),
+      Shown("sounds lesson, Test", kTestText),
+      Shown("sounds lesson, Alert", kAlertText),
+      Shown("sounds lesson, Computer", kComputerText),
+      Shown("sounds lesson, Siren", kSirenText),
+      Shown("sounds lesson, Horse", kHorseText),
+      Shown("sounds lesson, Heart", kHeartText),
+      Shown("sounds lesson, Bottle", kBottleText),
+  };
+}
 
 }  // namespace pascal

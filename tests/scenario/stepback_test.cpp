@@ -156,9 +156,10 @@ class StepBackWalk : public ShellScenario, public testing::WithParamInterface<in
         if (otherTries++ == 0) return Forward({{false, 27}}, false);
         return Forward({{false, static_cast<std::uint8_t>('A' + rng() % 26)}}, false);
       case WaitKind::kInput: {
-        // A digit, then a letter, then other forms, until one is taken.
+        // A digit, then a letter, then other forms, until one is taken. The
+        // digits go up 1, 3, 5, ..., so that a loop's bounds let it run.
         static const char* const kForms[] = {"", "B", "1.5", "AB", "0"};
-        const std::string form = inputTries == 0 ? std::to_string(rng() % 9 + 1)
+        const std::string form = inputTries == 0 ? std::to_string(1 + 2 * inputs++ % 9)
                                                  : kForms[inputTries % 5];
         ++inputTries;
         return Forward(Text(form), false);
@@ -236,7 +237,7 @@ class StepBackWalk : public ShellScenario, public testing::WithParamInterface<in
   };
   Phase phase = Phase::kForward;
   std::mt19937 rng{static_cast<unsigned>(GetParam()) * 7919u};
-  int limit = 10, steps = 0, backs = 0, inputTries = 0, otherTries = 0;
+  int limit = 20, steps = 0, backs = 0, inputs = 0, inputTries = 0, otherTries = 0;
   bool navigated = false;
   std::vector<Recorded> walk;
   std::size_t redo = 0;

@@ -115,8 +115,8 @@ void Beep() {
   console::Sound(220);
   console::Delay(100);
   console::NoSound();
-  // Where the host plays no tones, the terminal bell is heard instead.
-  console::Bell();
+  // Where the tones are not heard, the terminal bell is heard instead.
+  if (!console::TonesHeard()) console::Bell();
 }
 
 std::string IntToStr(std::int16_t value, int width) {

@@ -275,10 +275,16 @@ class TextUtilConsole : public testing::Test {
   console::HeadlessHost host;
 };
 
-TEST_F(TextUtilConsole, BeepIsATenthOfASecondAt220HzAndABell) {
-  Beep();
-  EXPECT_EQ(host.Tones(), (std::vector<console::ToneEvent>{{0, 220}, {100, 0}}));
-  EXPECT_EQ(host.Bells(), 1);
+TEST_F(TextUtilConsole, BeepIsATenthOfASecondAt220HzAndABellWhereTonesAreNotHeard) {
+  for (const bool heard : {false, true}) {
+    SCOPED_TRACE(heard ? "tones heard" : "tones not heard");
+    console::HeadlessHost fresh;
+    fresh.SetTonesHeard(heard);
+    console::Start(fresh);
+    Beep();
+    EXPECT_EQ(fresh.Tones(), (std::vector<console::ToneEvent>{{0, 220}, {100, 0}}));
+    EXPECT_EQ(fresh.Bells(), heard ? 0 : 1);
+  }
 }
 
 TEST_F(TextUtilConsole, StartUpSeedsFromTheClock) {

@@ -34,6 +34,7 @@
 #include "shell/settingsblock.h"
 #include "support/screen_probe.h"
 #include "support/clean_start.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -321,9 +322,8 @@ TEST_F(SettingsTest, SavedSettingsComeBackAtTheNextStart) {
 }
 
 TEST_F(SettingsTest, TheBuiltProgramFileCarriesTheTrailer) {
-  const char* runDir = std::getenv("NIMBO_RUN_DIR");
-  const fs::path program = runDir ? fs::path(runDir) / "NIMBO.EXE" : fs::path();
-  if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "NIMBO.EXE is not built";
+  const fs::path program = RunDir() / "NIMBO.EXE";
+  if (!fs::exists(program)) GTEST_SKIP() << "NIMBO.EXE is not built";
   const long size = static_cast<long>(fs::file_size(program));
   EXPECT_EQ(FindSettingsMarker(program.string()), size - kSettingsMarkerFromEnd);
   EXPECT_TRUE(LoadSettingsFromProgramFile(program.string()));

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "shell/startup.h"
+#include "support/run_dir.h"
 #include "support/screen_probe.h"
 
 namespace shelltest {
@@ -37,9 +38,7 @@ class ShellScenario : public testing::Test {
     dir = fs::temp_directory_path() /
           ("nimbo-scenario-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
     fs::create_directories(dir);
-    const char* runDir = std::getenv("NIMBO_RUN_DIR");
-    ASSERT_NE(runDir, nullptr) << "NIMBO_RUN_DIR names the folder with NIMBO.HLP";
-    fs::copy_file(fs::path(runDir) / "NIMBO.HLP", dir / "NIMBO.HLP");
+    fs::copy_file(RunDir() / "NIMBO.HLP", dir / "NIMBO.HLP");
     fs::current_path(dir);
   }
   void TearDown() override {

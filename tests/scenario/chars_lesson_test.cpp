@@ -1,6 +1,6 @@
 // The characters lesson from end to end: its screen, the statements on
 // 8-bit character codes that wrap around, UpCase of the Latin letters only,
-// the readers, the long layout and the restart.
+// the readers and the long layout (the restart: lesson_restart_test.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -195,25 +195,6 @@ TEST_F(CharsScenario, LongLayoutShowsCodesAndAddressesOneByteApart) {
     EXPECT_EQ(RowText(kRowX, 1, 67),
               "║ X      │ Byte     │  DSEG:$0003 │  65 'A' $0041 00000000 01000001");
   });
-  Run();
-}
-
-TEST_F(CharsScenario, AltRRestartsTheLesson) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "k");
-  Choose(11);  // Inc(C1);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    EXPECT_EQ(Shell.LessonNumber, 3);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, 52, 79), std::string(28, ' '));  // the I/O window is cleared
-    EXPECT_EQ(RowBytes(kRowC1, 23, 25), "'" + std::string(1, static_cast<char>(Chars.C1)) + "'");
-  });
-  Press({kScanF10});
-  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 

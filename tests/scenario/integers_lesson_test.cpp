@@ -1,5 +1,9 @@
 // The integers lesson from end to end: its screen, its statements with
 // 16-bit arithmetic, and the lesson run's restart and exit paths.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -263,12 +267,19 @@ TEST_F(IntegersScenario, HelpAtTheStartPromptReturnsToThePrompt) {
 }
 
 TEST_F(IntegersScenario, EveryStartShowsRandomValues) {
-  ToLesson();
-  Check([] {
-    // Z is shown before anything was assigned: its value is the garbage the
-    // start put there.
-    EXPECT_NE(RowText(23).find(std::to_string(Integers.Z)), std::string::npos);
-  });
+  // Four starts of the lesson: each shows the garbage its start put into
+  // X, Y and Z (Z before anything was assigned), and the starts differ.
+  auto starts = std::make_shared<std::set<std::array<std::int16_t, 3>>>();
+  for (int start = 0; start < 4; ++start) {
+    ToLesson();
+    Check([starts] {
+      EXPECT_NE(RowText(23).find(" " + std::to_string(Integers.Z)), std::string::npos) << RowText(23);
+      starts->insert({Integers.X, Integers.Y, Integers.Z});
+    });
+    Type(' ');
+    Press({kScanF10});
+  }
+  Check([starts] { EXPECT_EQ(starts->size(), 4u) << "two starts gave the same values"; });
   Run();
 }
 

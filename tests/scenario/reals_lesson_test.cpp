@@ -1,6 +1,6 @@
 // The reals lesson from end to end: its screen, its statements in the 6-byte
 // Real format, the tests of divisors and of the arguments of Exp, Ln and
-// Sqrt, the bounds of the values read, and the restart.
+// Sqrt and the bounds of the values read (the restart: lesson_restart_test.cpp).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -242,30 +242,6 @@ TEST_F(RealsScenario, LongLayoutShowsAddressesSixBytesApart) {
     EXPECT_EQ(RowText(kRowX, 22, 51), "  DSEG:$0000 │ 2.50000000     ");
     EXPECT_EQ(RowText(kRowY, 22, 35), "  DSEG:$0006 │");
     EXPECT_EQ(RowText(kRowZ, 22, 35), "  DSEG:$000C │");
-  });
-  Run();
-}
-
-TEST_F(RealsScenario, AltRRestartsWithNewRandomValues) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "2.5");
-  Readln(2, "0");
-  Choose(3);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    // The values read are gone: every variable has a new random value.
-    EXPECT_NE(Reals.X, Real::FromDouble(2.5));
-    EXPECT_NE(Reals.Y, Real{});
-    EXPECT_NE(Reals.Z, Real::FromDouble(2.5));
-    EXPECT_EQ(ValueText(kRowX), Shown(Reals.X));
-    EXPECT_EQ(ValueText(kRowY), Shown(Reals.Y));
-    EXPECT_EQ(ValueText(kRowZ), Shown(Reals.Z));
-    EXPECT_EQ(Shell.LessonNumber, 4);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, 51, 79), std::string(29, ' '));
   });
   Run();
 }

@@ -1,6 +1,6 @@
 // The records lesson from end to end: the four field rows, reading names
 // and ages, whole-record assignments against field assignments, the
-// addresses of the fields and the restart.
+// addresses of the fields (the restart: lesson_restart_test.cpp).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -221,29 +221,6 @@ TEST_F(RecordsScenario, AddressesShowTheFieldsOfBothRecords) {
         {kRowYName, "DSEG:$000C"}, {kRowYAge, "DSEG:$0017"}};
     for (const auto& [row, address] : rows)
       EXPECT_NE(RowText(row).find(address), std::string::npos) << RowText(row);
-  });
-  Run();
-}
-
-TEST_F(RecordsScenario, RestartGivesBothRecordsNewRandomContents) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "abcd");
-  Readln(2, "30");
-  Choose(6);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    const RecordsVars& v = Records;
-    EXPECT_EQ(Shell.LessonNumber, 14);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_LE(v.X.nameLength, 10);
-    EXPECT_LE(v.Y.nameLength, 10);
-    EXPECT_FALSE(Name(v.X) == "abcd" && v.X.Age == 30 && Name(v.Y) == "abcd" && v.Y.Age == 30);
-    EXPECT_EQ(RowBytes(kRowXName, 22, 24 + v.X.nameLength), " '" + Name(v.X) + "'");
-    EXPECT_EQ(Value(kRowYAge), AgeValue(v.Y.Age));
-    EXPECT_EQ(RowText(2, 52, 79), std::string(28, ' '));
   });
   Run();
 }

@@ -1,7 +1,7 @@
 // The sets lesson from end to end: its screen, ReadSet and Readln(C), the
 // set operators on all 32 bits with the Boolean results written to the I/O
 // window, the hidden non-letter members, a hot key inside a reader, the
-// long layout and the restart.
+// long layout (the restart: lesson_restart_test.cpp).
 #include <string>
 #include <vector>
 
@@ -292,28 +292,6 @@ TEST_F(SetsScenario, LongLayoutShowsSetsFourBytesApart) {
     EXPECT_EQ(RowText(kRowS3, 21, 33), "│  DSEG:$0008");
     EXPECT_EQ(RowText(kRowC, 21, 33), "│  DSEG:$000C");
   });
-  Run();
-}
-
-TEST_F(SetsScenario, AltRRestartsWithFreshRandomValues) {
-  ToLesson();
-  Type(' ');
-  ReadSet(1, "");
-  ReadSet(2, "");
-  Choose(4);  // S3 := S1 + S2;
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    EXPECT_EQ(Shell.LessonNumber, 11);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, kIOLeft, kIORight), std::string(28, ' '));  // the I/O window is cleared
-    // Thirteen bytes refilled: three empty sets all staying empty is
-    // practically impossible.
-    EXPECT_FALSE(Sets.S1 == LetterSet{} && Sets.S2 == LetterSet{} && Sets.S3 == LetterSet{});
-  });
-  Press({kScanF10});
-  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 

@@ -1,6 +1,6 @@
 // The words lesson from end to end: its screen, the bit operations on
 // 16-bit unsigned values with the shift count taken modulo 32, the reader's
-// bounds, the long layout and the restart.
+// bounds and the long layout (the restart: lesson_restart_test.cpp).
 #include <cstdint>
 #include <string>
 
@@ -155,27 +155,6 @@ TEST_F(WordsScenario, LongLayoutShowsAddressesHexAndBinary) {
     EXPECT_EQ(RowText(kRowZ, 1, 67),
               "║ Z      │ Word     │  DSEG:$0004 │   13330 $3412 00110100 00010010");
   });
-  Run();
-}
-
-TEST_F(WordsScenario, AltRRestartsTheLessonWithFreshValues) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "4660");
-  Choose(14);  // Z := Hi(X);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    EXPECT_EQ(Shell.LessonNumber, 2);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, 50, 79), std::string(30, ' '));  // the I/O window is cleared
-    // The rows show the values the restart put into the variables.
-    EXPECT_NE(RowText(kRowX).find(" " + std::to_string(Words.X)), std::string::npos);
-    EXPECT_NE(RowText(kRowZ).find(" " + std::to_string(Words.Z)), std::string::npos);
-  });
-  Press({kScanF10});
-  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 

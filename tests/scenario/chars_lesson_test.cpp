@@ -12,6 +12,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -73,6 +74,16 @@ struct CharCase {
   char changed;  // '1', '2', '3' for C1..C3, 'X'
   int expected;  // the code or number
 };
+std::string Items(const std::vector<int>& items) {
+  std::string text;
+  for (int item : items) text += "_" + std::to_string(item);
+  return text;
+}
+std::string CaseName(const CharCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Items", Items(c.items), "_C1_", c.c1, "_C2_", c.c2, "_X_", c.x});
+}
+void PrintTo(const CharCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class CharStatements : public CharsScenario,
                        public testing::WithParamInterface<CharCase> {};
@@ -130,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{"0", "", "", {19}, 'X', 48},           // Ord(C1)
         CharCase{"", "~", "", {20}, 'X', 126},          // Ord(C2)
         CharCase{"", "", "$FF", {}, 'X', 255},          // Readln(X), hexadecimal
-        CharCase{"", "", "1000001B", {10}, '3', 'A'}));  // Readln(X), binary
+        CharCase{"", "", "1000001B", {10}, '3', 'A'}),
+    testnames::ByCaseName<CharCase>);  // Readln(X), binary
 
 TEST_F(CharsScenario, UpCaseLeavesCyrillicLettersAlone) {
   ToLesson();

@@ -16,6 +16,7 @@
 #include "screen/windows.h"
 #include "shell/menutree.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -109,6 +110,11 @@ struct StatementCase {
   char changed;  // 'X', 'Y' or 'Z'
   int expected;
 };
+std::string CaseName(const StatementCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class Statements : public IntegersScenario,
                    public testing::WithParamInterface<StatementCase> {};
@@ -156,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"3", "4", 18, 'Y', 7},
         StatementCase{"3", "4", 19, 'X', -1},
         StatementCase{"3", "4", 20, 'Y', 1},
-        StatementCase{"$FFFF", "101b", 3, 'Z', 4}));     // the readers' notations
+        StatementCase{"$FFFF", "101b", 3, 'Z', 4}),
+    testnames::ByCaseName<StatementCase>);     // the readers' notations
 
 TEST_F(IntegersScenario, DivisionByZeroIsRefusedAndNothingChanges) {
   ToLesson();

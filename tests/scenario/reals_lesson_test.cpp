@@ -12,6 +12,7 @@
 #include "screen/windows.h"
 #include "shell/menutree.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -132,6 +133,11 @@ struct StatementCase {
   int item;
   std::string z;  // Z as the data window shows it
 };
+std::string CaseName(const StatementCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class RealStatements : public RealsScenario,
                    public testing::WithParamInterface<StatementCase> {};
@@ -183,13 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"1E18", "-1E18", 19, k1E36},            // no overflow
         StatementCase{"1E18", "-1E18", 6, "-" + k1E36},
         StatementCase{"1E18", "1", 3, "1000000000000000000.00000000"},  // 1 is lost
-        StatementCase{"1E18", "1E-30", 8, "0.00000000"}));    // underflow gives 0
+        StatementCase{"1E18", "1E-30", 8, "0.00000000"}),
+    testnames::ByCaseName<StatementCase>);    // underflow gives 0
 
 struct RefusalCase {
   std::string x, y;
   int item;
   std::string message;
 };
+std::string CaseName(const RefusalCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class RealRefusals : public RealsScenario, public testing::WithParamInterface<RefusalCase> {
  protected:
@@ -228,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"-4", "0", 21, kSqrtMessage},
         RefusalCase{"0", "-0.001", 22, kSqrtMessage},
         RefusalCase{"1E18", "1E-30", 7, kOverflow},  // the quotient has no Real value
-        RefusalCase{"-1E-30", "1E18", 8, kOverflow}));
+        RefusalCase{"-1E-30", "1E18", 8, kOverflow}),
+    testnames::ByCaseName<RefusalCase>);
 
 TEST_F(RealsScenario, LongLayoutShowsAddressesSixBytesApart) {
   SwitchHexBinOn();

@@ -13,6 +13,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -102,6 +103,11 @@ struct AssignCase {
   std::string xName, yName;  // shown after the statement
   int xAge, yAge;
 };
+std::string CaseName(const AssignCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_", c.xName, "_", c.yName, "_", Number(c.xAge), "_", Number(c.yAge)});
+}
+void PrintTo(const AssignCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class RecordsAssignments : public RecordsScenario,
                            public testing::WithParamInterface<AssignCase> {};
@@ -137,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AssignCase{7, "Mary", "Mary", 30, 255},    // X.Name := Y.Name
                     AssignCase{8, "abcd", "abcd", 30, 255},    // Y.Name := X.Name
                     AssignCase{9, "abcd", "Mary", 255, 255},   // X.Age := Y.Age
-                    AssignCase{10, "abcd", "Mary", 30, 30}));  // Y.Age := X.Age
+                    AssignCase{10, "abcd", "Mary", 30, 30}),
+    testnames::ByCaseName<AssignCase>);  // Y.Age := X.Age
 
 // A name assignment copies the length and the characters within it; a
 // record assignment copies every byte, the unused characters too.

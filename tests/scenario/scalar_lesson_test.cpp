@@ -17,6 +17,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -117,6 +118,11 @@ struct DayCase {
   int item;
   std::optional<int> stored;  // the new ordinal; none = refused
 };
+std::string CaseName(const DayCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_D1_", Number(c.d1), "_D2_", Number(c.d2), "_X_", Number(c.x)});
+}
+void PrintTo(const DayCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class DayStatements : public ScalarScenario, public testing::WithParamInterface<DayCase> {};
 
@@ -180,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{1, 9, 1, 16, 0},             // Dec(D1, X): Monday - 1
         DayCase{1, 9, 2, 16, std::nullopt},
         DayCase{9, 6, 6, 17, 0},             // Dec(D2, X): Saturday - 6
-        DayCase{9, 250, 255, 17, std::nullopt}));
+        DayCase{9, 250, 255, 17, std::nullopt}),
+    testnames::ByCaseName<DayCase>);
 
 TEST_F(ScalarScenario, ReadlnAndOrdGoThroughTheIOWindow) {
   ToLesson();

@@ -13,6 +13,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -134,6 +135,16 @@ struct SetCase {
   std::string expected;  // the members of the changed set, or the text
   std::string shown;     // the changed set as the data window shows it
 };
+std::string Items(const std::vector<int>& items) {
+  std::string text;
+  for (int item : items) text += "_" + std::to_string(item);
+  return text;
+}
+std::string CaseName(const SetCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Items", Items(c.items), "_S1_", c.s1, "_S2_", c.s2, "_C_", c.c});
+}
+void PrintTo(const SetCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class SetStatements : public SetsScenario, public testing::WithParamInterface<SetCase> {};
 
@@ -188,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AB", "ABC", "", {19}, 0, "FALSE", ""},  // S2 <= S1
         SetCase{"AB", "BC", "", {18}, 0, "FALSE", ""},   // neither a subset
         SetCase{"AB", "BC", "", {19}, 0, "FALSE", ""},
-        SetCase{"", "", "", {18}, 0, "TRUE", ""}));      // [] <= []
+        SetCase{"", "", "", {18}, 0, "TRUE", ""}),
+    testnames::ByCaseName<SetCase>);      // [] <= []
 
 TEST_F(SetsScenario, BooleanResultIsWrittenWithItsTrailingBlank) {
   ToLesson();

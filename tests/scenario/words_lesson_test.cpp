@@ -11,6 +11,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -69,6 +70,11 @@ struct WordCase {
   int item;
   int expected;  // Z
 };
+std::string CaseName(const WordCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const WordCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class WordStatements : public WordsScenario,
                        public testing::WithParamInterface<WordCase> {
@@ -119,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"4660", "0", 14, 18},           // Hi(X): $12
         WordCase{"0", "$ABCD", 15, 0xAB},        // Hi(Y)
         WordCase{"4660", "0", 16, 13330},        // Swap(X): $3412
-        WordCase{"0", "1111111100000000B", 17, 255}));  // Swap(Y), binary entry
+        WordCase{"0", "1111111100000000B", 17, 255}),
+    testnames::ByCaseName<WordCase>);  // Swap(Y), binary entry
 
 TEST_F(WordsScenario, ReaderTakesWordsOnlyWithinZeroTo65535) {
   ToLesson();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "runtime/pascalfile.h"
+#include "support/case_names.h"
 #include "support/watchdog.h"
 
 namespace {
@@ -204,6 +205,8 @@ struct NumberCase {
   int result;
   int value;
 };
+std::string CaseName(const NumberCase& c) { return testnames::Identifier({"File_", c.file}); }
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class PascalFileIntegers : public PascalFileTest,
                            public testing::WithParamInterface<NumberCase> {};
@@ -222,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"$FF", 0, 255}, NumberCase{"70000", 0, 4464},
                     NumberCase{"12x", 106, 0}, NumberCase{"-", 106, 0},
                     NumberCase{"", 0, 0}, NumberCase{" \r\n ", 0, 0},
-                    NumberCase{"99999999999", 106, 0}));
+                    NumberCase{"99999999999", 106, 0}),
+    testnames::ByCaseName<NumberCase>);
 
 TEST_F(PascalFileText, NumbersFollowEachOtherAndOnlyTheFirstCharactersCount) {
   OpenWith("1 2.5E1\r\n" + std::string(40, '0') + "7 end");

@@ -17,14 +17,14 @@
 
 namespace testnames {
 
-// The parts joined, as a test name may be written: letters and digits stay,
+// The parts joined, as a test name may be written: letters, digits and "_" stay,
 // "-" is "Minus", "." is "Point", "$" is "Hex", a blank is "_", every other
 // byte its hexadecimal code after an "x".
 inline std::string Identifier(std::initializer_list<std::string_view> parts) {
   std::string name;
   for (std::string_view part : parts) {
     for (unsigned char c : part) {
-      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
         name += static_cast<char>(c);
       } else if (c == '-') {
         name += "Minus";

@@ -26,9 +26,9 @@ class PascalFileTest : public testing::Test {
  protected:
   void SetUp() override {
     home = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("nimbo-pascalfile-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-    fs::create_directories(dir);
+    std::string pattern = (fs::temp_directory_path() / "nimbo-pascalfile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
     fs::current_path(dir);
   }
   void TearDown() override {
@@ -54,7 +54,6 @@ class PascalFileTest : public testing::Test {
   pascal::TextFileVar text;
   pascal::TypedFileVar typed;
   fs::path home, dir;
-  static inline int runs = 0;
 };
 
 using PascalFileText = PascalFileTest;

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/ioresult.h"
 #include "runtime/regularfile.h"
-#include "screen/ioerror.h"
 
 namespace pascal {
 namespace {

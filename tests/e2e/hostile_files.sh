@@ -12,6 +12,7 @@
 source "$(dirname "$0")/lib/tmux.bash"
 run_dir=$(copy_run_dir "$1")
 remove_at_exit "$run_dir"
+delivered=$(cd "$run_dir" && echo *)
 outside=$(mktemp -d)
 remove_at_exit "$outside"
 echo "keep" > "$outside/victim"
@@ -137,6 +138,6 @@ cmp -s "$run_dir/NIMBO.EXE" "$outside/saved.bin" || fail "the failed save change
 rm "$outside/saved.bin" "$run_dir/limited.sh"
 expect_outside_untouched "a save beyond the file size limit"
 left=$(cd "$run_dir" && echo *)
-[ "$left" = "NIMBO.EXE NIMBO.HLP" ] || fail "files left in the run folder: $left"
+[ "$left" = "$delivered" ] || fail "files left in the run folder: $left"
 
 echo "ok"

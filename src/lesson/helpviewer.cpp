@@ -14,6 +14,7 @@
 #include "lesson/savedconsole.h"
 #include "runtime/cp866.h"
 #include "runtime/heap.h"
+#include "runtime/regularfile.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shellstate.h"
@@ -86,7 +87,7 @@ bool PlainFileName(std::string_view name) {
 // file is never overwritten, and no link is followed (O_EXCL).
 void WriteHelpFile(const std::string& name) {
   const int fd = PlainFileName(name)
-                     ? ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                     ? OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)
                      : -1;
   if (fd < 0) {
     ShowError(kCannotOpen + name + ".");

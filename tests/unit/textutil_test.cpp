@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -208,12 +209,16 @@ TEST_F(TextUtilRandom, RandomInRangeStaysInsideAndReachesBothEnds) {
   EXPECT_EQ(seen.size(), 7u);
   EXPECT_EQ(RandomInRange(5, 5), 5);
   EXPECT_EQ(RandomInRange(5, 4), 5);  // an empty range gives its start
+  // The widest range: no overflow, values spread over the whole of it.
+  bool below = false, above = false;
   for (int i = 0; i < 100; ++i) {
-    const int v = RandomInRange(INT_MIN, INT_MAX);  // the widest range, no overflow
-    (void)v;
+    const int v = RandomInRange(INT_MIN, INT_MAX);
+    below |= v < INT_MIN / 2;
+    above |= v > INT_MAX / 2;
     const int w = RandomInRange(0, 10);
     ASSERT_TRUE(w >= 0 && w <= 10);
   }
+  EXPECT_TRUE(below && above);
 }
 
 TEST_F(TextUtilRandom, RandomRealLiesInTheHalfOpenRange) {
@@ -320,10 +325,18 @@ TEST_F(TextUtilConsole, ExitStepWritesNothingWithoutAMessageOrAnOutput) {
   RunExitSteps();
   EXPECT_EQ(out.str(), "");
 
+  // Nowhere to write: the message goes nowhere else, neither into the
+  // stream named before nor onto the process's own output.
   ProgramEnd.standardOutput = nullptr;
   InitTextUtilities();
   ProgramEnd.fatalMessage = "x";
-  RunExitSteps();  // nowhere to write: nothing happens
+  std::ostringstream console;
+  std::streambuf* const cout = std::cout.rdbuf(console.rdbuf());
+  RunExitSteps();
+  std::cout.rdbuf(cout);
+  EXPECT_EQ(console.str(), "");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(ProgramEnd.exitSteps.empty());
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ void NoSound() {
 void Bell() {
   if (!Silent()) TheHost().Bell();
 }
+bool TonesHeard() { return TheHost().TonesHeard(); }
 
 void Delay(unsigned milliseconds) {
   if (Silent()) return;

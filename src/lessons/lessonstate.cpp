@@ -1,5 +1,6 @@
 #include "lessons/lessonstate.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@
 #include "lessons/topics/recursion.h"
 #include "lessons/topics/sorting.h"
 #include "lessons/topics/stacks.h"
+#include "runtime/regularfile.h"
 #include "screen/shellstate.h"
 
 namespace {
@@ -99,34 +101,48 @@ bool BuildTree(const std::vector<TreeNodeCopy>& nodes, std::size_t& next, TreeNo
 }
 
 // The scratch file of a file lesson: its bytes (none: there was no file),
-// and for an open handle its access mode and position.
+// and for an open handle its access mode and position. A name that stands
+// for something else than a regular file of the folder (a link, a FIFO, a
+// directory: nothing the lesson can open either) is left alone.
 struct FileCopy {
   std::string name;
+  bool foreign = false;
   std::optional<std::vector<std::uint8_t>> bytes;
   int accessFlags = -1;  // -1: the handle was not open
   off_t offset = 0;
 };
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+void ReadWholeFile(FileCopy& c) {
+  const int fd = OpenRegularFile(c.name.c_str(), O_RDONLY, 0666, /*noFollow=*/true);
+  if (fd < 0) {
+    c.foreign = errno != ENOENT;
+    return;
+  }
   std::vector<std::uint8_t> bytes;
   std::uint8_t block[4096];
   for (;;) {
     const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     bytes.insert(bytes.end(), block, block + got);
   }
   ::close(fd);
-  return bytes;
+  c.bytes = std::move(bytes);
+}
+
+bool IsRegularFile(const std::string& name) {
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd =
+      OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666, /*noFollow=*/true);
   if (fd < 0) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
     if (w <= 0) break;
     done += static_cast<std::size_t>(w);
   }
@@ -144,7 +160,7 @@ FileCopy CopyFile(const FileVar& f, const char* name) {
       c.offset = ::lseek(f.handle, 0, SEEK_CUR);
     }
   }
-  c.bytes = ReadWholeFile(c.name);
+  ReadWholeFile(c);
   return c;
 }
 
@@ -154,13 +170,25 @@ FileCopy CopyFile(const FileVar& f, const char* name) {
 template <typename FileVar>
 void RestoreFile(FileVar& f, int liveHandle, bool liveOpen, const FileCopy& c) {
   if (liveOpen && liveHandle >= 0) ::close(liveHandle);
+  if (c.foreign) {
+    f.handle = -1;
+    f.state.mode = kFileClosed;
+    return;
+  }
   if (c.bytes)
     WriteWholeFile(c.name, *c.bytes);
-  else
+  else if (IsRegularFile(c.name))
     ::unlink(c.name.c_str());
-  if (c.accessFlags < 0) return;
-  const int fd = ::open(c.name.c_str(), c.accessFlags | O_CLOEXEC);
-  if (fd < 0) return;
+  if (f.state.mode == kFileClosed) return;
+  if (c.accessFlags < 0) {
+    f.state.mode = kFileClosed;  // its handle could not be read: none is kept
+    return;
+  }
+  const int fd = OpenRegularFile(c.name.c_str(), c.accessFlags, 0666, /*noFollow=*/true);
+  if (fd < 0) {
+    f.state.mode = kFileClosed;  // the file is gone: the variable can hold no handle
+    return;
+  }
   ::lseek(fd, c.offset, SEEK_SET);
   f.handle = fd;
 }

@@ -4,6 +4,8 @@
 // start, cell for cell, with the program's memory and the scratch file as
 // they were; doing the same steps again must give the same screens, so that
 // nothing the steps changed lives outside what a step back puts back.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -436,6 +438,27 @@ TEST_F(StepBackScenario, SoundsLessonHasNoStepsBackspaceOnlyBeeps) {
   Check([&] {
     EXPECT_EQ(host.Bells(), bells + 1);
     EXPECT_TRUE(ScreenCells() == shown) << FirstDifference(shown, ScreenCells());
+  });
+  Run();
+}
+
+// A FIFO planted as TEMP.TXT is no file of the lesson: copying the lesson's
+// state before a step neither blocks on it nor writes into it, and a step
+// back leaves it where it is.
+TEST_F(StepBackScenario, PlantedFifoAsScratchFileIsLeftAlone) {
+  ASSERT_EQ(::mkfifo(kTextFileName, 0600), 0);
+  OpenLesson(17);
+  Type(' ');
+  Choose(1);  // Assign(F, 'TEMP.TXT');
+  Choose(2);  // Rewrite(F); refused with the I/O result 5
+  Esc();
+  Backspace();
+  Backspace();
+  Check([] {
+    struct stat info {};
+    ASSERT_EQ(::lstat(kTextFileName, &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(StepsToTakeBack(), 0u);
   });
   Run();
 }

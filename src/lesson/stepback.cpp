@@ -160,10 +160,20 @@ void UnwindForStepBack() {
 
 bool Replaying() { return StepBack.journal.replaying; }
 
+// The sounds lesson plays tunes and sets no variables: it has no steps to
+// take back, and Backspace there only beeps. Its repeating effects test for
+// a key many times a second for as long as they play; none of that is
+// recorded, since no pass of it is ever run again.
+bool LessonHasSteps() { return Shell.LessonNumber != 20; }
+
 }  // namespace
 
 void BeginLessonPass() {
   StepBackState& s = StepBack;
+  if (!LessonHasSteps()) {
+    ResetStepBackState();
+    return;
+  }
   console::SetKeyJournal(&s.journal);
   if (s.pending && s.passStart) {
     s.pending = false;
@@ -226,9 +236,7 @@ KeyCode WaitAtStep() {
 }
 
 void NoteMenuStep() {
-  // The sounds lesson plays tunes and sets no variables: it has no steps to
-  // take back, and Backspace there only beeps.
-  if (Replaying() || !StepBack.passStart || Shell.LessonNumber == 20) return;
+  if (Replaying() || !StepBack.passStart || !LessonHasSteps()) return;
   const std::size_t length = StepBack.journal.entries.size();
   // The Enter that chose the statement is the journal's last key.
   Push({CaptureLesson(), length > 0 ? length - 1 : 0, true});

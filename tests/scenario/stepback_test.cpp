@@ -425,14 +425,23 @@ TEST_F(StepBackScenario, MoreThanAHundredStepsGoBackAndAltRForgetsThem) {
   Run();
 }
 
+// The sounds lesson has no steps: Backspace only beeps. Its effects test for
+// a key many times a second for as long as they play; with no pass of it
+// ever run again, none of that may pile up in a key journal.
 TEST_F(StepBackScenario, SoundsLessonHasNoStepsBackspaceOnlyBeeps) {
   OpenLesson(20);
   Type(' ');
   Cells shown{};
   int bells = 0;
+  const auto noJournal = [] {
+    console::KeyJournal* const installed = console::SetKeyJournal(nullptr);
+    console::SetKeyJournal(installed);
+    EXPECT_EQ(installed, nullptr) << "a key journal is kept in the sounds lesson";
+  };
   Check([&] {
     shown = ScreenCells();
     bells = host.Bells();
+    noJournal();
   });
   Backspace();
   Check([&] {

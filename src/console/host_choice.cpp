@@ -53,7 +53,7 @@ HostChoice ChooseHost(Options::HostWish wish, const Surroundings& around) {
   std::string why;
   if (DisplayExists(around, why)) return {Host::kWindow, {}};
   if (wish == Options::HostWish::kAny)
-    why += "NIMBO.EXE: в терминале курс запускается из терминала (или NIMBO.EXE --terminal).\n";
+    why += "NIMBO.EXE: в терминале курс запускают из терминала (или NIMBO.EXE --terminal).\n";
   return {Host::kNone, why};
 }
 

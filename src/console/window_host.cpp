@@ -26,6 +26,13 @@ WindowHost::~WindowHost() { Close(); }
 
 bool WindowHost::Open(std::ostream& err) {
   if (window_) return true;
+  // SDL's own software renderer, drawing straight into the window: a redraw
+  // (a blink phase, say) then costs about 2 ms of CPU at scale 2 on any
+  // machine, where a GL renderer without a graphics card (llvmpipe) costs
+  // several times that. The SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION
+  // environment variables still choose otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     err << "NIMBO.EXE: окно не открывается (" << SDL_GetError() << ").\n";
     return false;

@@ -62,10 +62,20 @@ window_wait_for "Рестарт" || fail "Enter Enter did not start the first le
 window_keys F10
 window_wait_for "Изменение выбора" || fail "F10 did not go back to the menus"
 
-# ---- Alt with the Russian layout: the key of X, which types "ч", is Alt-X. ----
+# ---- Alt with the Russian layout: the key of X, which types "ч", is Alt-X,
+# both when the layout is switched while the course runs and when it is in
+# force from the start (then the physical key is pressed by its key code). ----
 setxkbmap ru || fail "setxkbmap ru failed"
+setxkbmap -query | grep -qE '^layout: +ru$' || fail "the Russian layout did not take"
 window_keys alt+Cyrillic_che
 window_wait_end || fail "Alt-X with the Russian layout did not end the course"
+[ "$WIN_CODE" -eq 0 ] || fail "exit code $WIN_CODE after Alt-X"
+window_launch "$run_dir"
+window_wait_for "Вельмира" || fail "no start window with the Russian layout"
+window_keys Escape
+window_wait_gone "Вельмира" || fail "Esc did not close the start window"
+window_keys alt+53
+window_wait_end || fail "Alt with the key of X did not end the course started in the Russian layout"
 [ "$WIN_CODE" -eq 0 ] || fail "exit code $WIN_CODE after Alt-X"
 setxkbmap us
 

@@ -31,10 +31,12 @@ fail() {
   exit 1
 }
 
-# A display of its own: Xvfb picks a free number and tells it on fd 3.
+# A display of its own: Xvfb picks a free number and tells it on fd 3. It
+# keeps its keyboard layout when its last client leaves (-noreset), so that
+# a layout set with setxkbmap holds for the program started next.
 xvfb_start() {
   local size=${1:-1920x1080x24} i
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$WIN_TMP/display" 2>"$WIN_TMP/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "$size" -nolisten tcp 3>"$WIN_TMP/display" 2>"$WIN_TMP/xvfb.log" &
   WIN_XVFB_PID=$!
   for i in $(seq 1 100); do
     [ -s "$WIN_TMP/display" ] && break

@@ -40,7 +40,8 @@ int RunInWindow(bool aspect) {
     std::cout << line << std::flush;
     // Started from a desktop, nobody reads standard output: the line is
     // shown in a box of its own too.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nimbo", line.c_str(), nullptr);
+    if (!isatty(STDOUT_FILENO))
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Nimbo", line.c_str(), nullptr);
   }
   return code;
 }

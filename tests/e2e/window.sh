@@ -48,6 +48,29 @@ perl "$WIN_LIB/window_screen.pl" join "$WIN_SHOT" "$bottom_row" "$bottom_col" $(
   || fail "the bottom edge of the frame has gaps"
 [ "$right" -gt "$((top_col + 30))" ] || fail "the frame is narrower than expected"
 
+# ---- Resized, the window shows the picture centred on black at the largest
+# whole scale that fits: 1000 x 600 holds it at scale 1, from (140, 100). ----
+xdotool windowsize "$WIN_ID" 1000 600
+raw() { perl "$WIN_LIB/window_screen.pl" raw "$WIN_SHOT" "$@" 2>/dev/null; }
+# The name's blank neighbour at scale 1, and the black just outside the
+# picture's corners.
+resized_ok() {
+  [ "$(raw $((140 + (name_col - 3) * 9 + 4)) $((100 + (name_row - 1) * 16 + 8)))" = "0000aa" ] &&
+    [ "$(raw 139 99)" = "000000" ] && [ "$(raw 860 500)" = "000000" ]
+}
+for i in $(seq 1 50); do
+  window_shot
+  resized_ok && break
+  sleep 0.2
+done
+resized_ok || fail "resized to 1000 x 600: the picture is not at scale 1 in the middle on black"
+xdotool windowsize "$WIN_ID" 1440 800
+for i in $(seq 1 50); do
+  window_shot
+  perl "$WIN_LIB/window_screen.pl" find "$WIN_SHOT" "Вельмира" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+
 # ---- Keys: F1 and Esc in the menus, F10 in a lesson. ----
 window_keys Escape
 window_wait_gone "Вельмира" || fail "Esc did not close the start window"

@@ -9,6 +9,8 @@
 #                                                     shows first (exit 1: nowhere)
 #   window_screen.pl pixel <shot.ppm> <col> <row> <x> <y>
 #                                                     RRGGBB of pixel (x, y) of a cell
+#   window_screen.pl raw   <shot.ppm> <x> <y>         RRGGBB of pixel (x, y) of the
+#                                                     screenshot itself (any size)
 #   window_screen.pl join  <shot.ppm> <row> <from> <to>
 #                                                     checks that the lines of the
 #                                                     cells from..to run on without gaps
@@ -44,6 +46,12 @@ my $ppm = <$p>;
 close $p;
 $ppm =~ s/^P6\s+(\d+)\s+(\d+)\s+255\s//s or die "$file: not a binary PPM\n";
 my ($W, $H) = ($1, $2);
+if ($mode eq "raw") {
+  my ($x, $y) = @args;
+  die "$x,$y is outside the $W x $H screenshot\n" unless $x < $W && $y < $H;
+  print unpack("H6", substr($ppm, ($y * $W + $x) * 3, 3)), "\n";
+  exit 0;
+}
 my $S = int($W / 720);
 die "$file: $W x $H is no whole scale of 720 x 400\n" unless $S >= 1 && $W == 720 * $S && $H == 400 * $S;
 

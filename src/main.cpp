@@ -35,6 +35,7 @@ int RunInWindow(bool aspect) {
   std::ostringstream fatal;
   const int code = RunProgram(host, fatal);
   host.Close();
+  SDL_Quit();  // the end of the run: SDL lets go of all it holds (its D-Bus link too)
   const std::string line = fatal.str();
   if (!line.empty()) {
     std::cout << line << std::flush;

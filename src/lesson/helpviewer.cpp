@@ -16,9 +16,9 @@
 #include "runtime/heap.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/textutil.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
 
 HelpViewerState HelpViewer;
 

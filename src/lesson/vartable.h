@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/filevarstate.h"
+
 // The type codes of the rows.
 enum VarType : std::uint8_t {
   kVarByte = 0,     // unsigned 8-bit
@@ -54,21 +56,6 @@ constexpr std::uint16_t OffsetOf(FarAddress a) { return static_cast<std::uint16_
 // The segments of the model: the lesson's variables and the stack below them.
 inline constexpr std::uint16_t kDataSegment = 0x1A2C;
 inline constexpr std::uint16_t kStackSegment = 0x1D8F;
-
-// What the data window reads of a file variable. The file lessons keep one
-// at the start of their file variable and keep it up to date; all bytes zero
-// is a closed file (also a file not yet assigned).
-enum FileVarMode : std::uint8_t {
-  kFileClosed = 0, kFileInput = 1, kFileOutput = 2, kFileInOut = 3,
-};
-struct FileVarState {
-  FileVarMode mode = kFileClosed;
-  std::uint8_t atEoln = 0;  // Text: the file is at an end of line
-  std::uint8_t atEof = 0;   // Text and File: the file is at its end
-  std::uint8_t unused = 0;
-  std::int32_t position = 0;  // File: the current record number
-  std::int32_t size = 0;      // File: the file's size in records
-};
 
 inline constexpr int kVarSlots = 6;
 inline constexpr int kVarNameLength = 6;

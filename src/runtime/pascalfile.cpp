@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/ioerror.h"
+#include "runtime/ioresult.h"
 
 namespace pascal {
 namespace {

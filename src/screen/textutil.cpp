@@ -241,7 +241,8 @@ void ParseHex(std::string_view text, Real& value, int& errorPosition) {
 }
 
 void InitTextUtilities() {
-  RandomizeFromClock(console::GetTime());
+  const console::TimeOfDay now = console::GetTime();
+  RandomizeFromClock(now.hour, now.minute, now.second, now.hundredths);
   ProgramEnd.fatalMessage.clear();
   InstallExitStep([] {
     if (ProgramEnd.fatalMessage.empty() || !ProgramEnd.standardOutput) return;

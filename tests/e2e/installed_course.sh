@@ -52,6 +52,9 @@ tmux_wait_for "Вельмира" || fail "the installed course did not start"
 [ -f "$course/NIMBO.HLP" ] && [ ! -L "$course/NIMBO.HLP" ] || fail "NIMBO.HLP in the course folder is no plain file"
 cmp -s "$course/NIMBO.HLP" "$dest/usr/share/nimbo/NIMBO.HLP" || fail "NIMBO.HLP not copied"
 cmp -s "$course/NIMBO.EXE" "$dest/usr/share/nimbo/NIMBO.EXE" || fail "NIMBO.EXE not copied"
+if [ -f "$1/ECHOLAB.PAS" ]; then
+  cmp -s "$course/ECHOLAB.PAS" "$1/ECHOLAB.PAS" || fail "ECHOLAB.PAS not installed and copied"
+fi
 
 # F2 in help writes into the course folder.
 tmux_keys Escape

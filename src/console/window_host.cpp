@@ -145,6 +145,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       if (!dropText_)
         for (const Key& key : MapText(e.text.text)) keys_.push_back(key);
+      dropText_ = false;  // only the text of that one press is dropped
       break;
     case SDL_QUIT:
       closeAsked_ = true;
@@ -164,6 +165,9 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 void WindowHost::TakeEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  // A press and its text come in one go: text that comes later (from an
+  // input method, say) is typed.
+  dropText_ = false;
 }
 
 void WindowHost::Wait(std::uint64_t until) {
@@ -201,7 +205,8 @@ void WindowHost::Present(const Frame& frame) {
 }
 
 bool WindowHost::KeyWaiting() {
-  if (heldScan_ >= 0 || !window_) return true;
+  if (heldScan_ >= 0) return true;
+  if (!window_) return !keys_.empty();
   TakeEvents();
   RefreshBlink();
   return !keys_.empty();

@@ -2,10 +2,11 @@
 # The course in its own window under Xvfb: the window takes the largest
 # whole scale of 720 x 400 that fits the screen; the start window shows in
 # VGA blue with a double frame whose lines join across the cells and glyphs
-# that are the console-cyrillic font's; F1 opens help and Esc closes it; a
-# lesson is left with F10; Alt with the Russian layout is Alt-X; closing the
-# window ends the course through Alt-X; and without a display the program
-# says so and ends.
+# that are the console-cyrillic font's; a resized window keeps the picture
+# whole and centred; F1 opens help, F2 there takes a typed name, Esc closes
+# it; a lesson is left with F10; Alt with the Russian layout is Alt-X;
+# closing the window ends the course through Alt-X; and without a display
+# the program says so and ends.
 source "$(dirname "$0")/lib/window.bash"
 WIN_BUILD=$(cd "$1/.." && pwd)
 run_dir=$(mktemp -d)
@@ -78,6 +79,15 @@ window_wait_for "Изменение выбора" || fail "no main menu key bar"
 window_keys F1
 window_wait_for "Подсказка" || fail "F1 did not open help"
 window_wait_for "Запись в файл" || fail "no help key bar"
+# Typed text: F2 asks for a name, the letters typed show and the help text
+# is written under that name into the folder the course runs in.
+window_keys F2
+window_wait_for "Куда записать:" || fail "F2 did not ask for a name"
+xdotool type --delay 30 "win.txt"
+window_wait_for "win.txt" || fail "the typed name does not show"
+window_keys Return
+window_wait_gone "Куда записать:" || fail "Enter did not take the name"
+[ -s "$run_dir/win.txt" ] || fail "the help text was not written into the run folder"
 window_keys Escape
 window_wait_gone "Подсказка" || fail "Esc did not close help"
 window_keys Return Return

@@ -236,8 +236,8 @@ std::uint8_t WindowHost::ReadKeyByte() {
 }
 
 void WindowHost::Bell() {
-  // The tones are heard through the speaker; the bell only draws the eye to
-  // a window that is not in front.
+  // A window has no bell of its own: where the tones are not heard it draws
+  // the eye instead (the desktop flashes a window that is not in front).
   if (window_) SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
 }
 

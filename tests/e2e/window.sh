@@ -95,12 +95,12 @@ window_wait_for "Рестарт" || fail "Enter Enter did not start the first le
 window_keys F10
 window_wait_for "Изменение выбора" || fail "F10 did not go back to the menus"
 
-# ---- Alt with the Russian layout: the key of X, which types "ч", is Alt-X,
-# both when the layout is switched while the course runs and when it is in
-# force from the start (then the physical key is pressed by its key code). ----
+# ---- Alt with the Russian layout: the key of X (key code 53), which types
+# "ч" there, is Alt-X, both when the layout is switched while the course
+# runs and when it is in force from the start. ----
 setxkbmap ru || fail "setxkbmap ru failed"
 setxkbmap -query | grep -qE '^layout: +ru$' || fail "the Russian layout did not take"
-window_keys alt+Cyrillic_che
+window_keys alt+53
 window_wait_end || fail "Alt-X with the Russian layout did not end the course"
 [ "$WIN_CODE" -eq 0 ] || fail "exit code $WIN_CODE after Alt-X"
 window_launch "$run_dir"

@@ -24,6 +24,14 @@ trap window_exit EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$WIN_TMP/err" ]; then
+    echo "---- standard error ----" >&2
+    cat "$WIN_TMP/err" >&2
+  fi
+  if [ -n "$WIN_XVFB_PID" ] && ! kill -0 "$WIN_XVFB_PID" 2>/dev/null; then
+    echo "---- Xvfb has ended ----" >&2
+    tail -n 20 "$WIN_TMP/xvfb.log" >&2
+  fi
   if [ -s "$WIN_SHOT" ]; then
     echo "---- window ----" >&2
     perl "$WIN_LIB/window_screen.pl" text "$WIN_SHOT" >&2 || true

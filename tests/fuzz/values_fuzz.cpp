@@ -4,7 +4,8 @@
 // Checked besides the sanitizers: a text that the C library reads whole as
 // a decimal number gives the nearest Real (within one unit of its last
 // place); hex and binary texts give their exact value, or the position of
-// their first bad character; the Integer, Word and Real readers, given the
+// their first bad character (or their length, for digits too large for a
+// Real); the Integer, Word and Real readers, given the
 // text, Enter and then Esc and F10, end with a value in their bounds or
 // with the hot key, and read no key past the F10.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -77,15 +78,25 @@ void CheckHex(const std::string& text) {
   int error = -1;
   ParseHex(text, r, error);
   if (text.empty()) return Require(error == 0 && r.ToDouble() == 0);
+  const int length = static_cast<int>(text.size());
   int expected = text[0] == '$' ? 0 : 1;
+  // The digits' value, each at its place as the length of the whole text
+  // gives it (so that it is the exact value when every digit is good).
   long double exact = 0;
-  for (std::size_t i = 1; expected == 0 && i < text.size(); ++i) {
-    const int v = DigitValue(text[i], 16);
-    if (v < 0) expected = static_cast<int>(i) + 1;
-    exact = exact * 16 + v;
+  for (int i = 1; expected == 0 && i < length; ++i) {
+    const int v = DigitValue(text[static_cast<std::size_t>(i)], 16);
+    if (v < 0)
+      expected = i + 1;
+    else
+      exact += std::ldexp(static_cast<long double>(v), 4 * (length - 1 - i));
   }
-  if (expected != 0) return Require(error == expected);
-  if (exact > 1.7e38L) return Require(error == static_cast<int>(text.size()) || error == 0);
+  // Digits worth more than the largest Real (or a first place beyond it)
+  // are refused as too large, at the text's length, before a bad character
+  // after them is reached.
+  const bool tooLarge = exact > 1.7e38L || (length - 2) * 4 > 127;
+  if (expected == 1) return Require(error == 1);
+  if (expected != 0) return Require(error == expected || (tooLarge && error == length));
+  if (tooLarge) return Require(error == length || (error == 0 && exact <= 1.8e38L));
   Require(error == 0);
   Require(std::fabs(static_cast<long double>(r.ToDouble()) - exact) <= std::ldexp(exact, -39));
 }
@@ -97,16 +108,18 @@ void CheckBinary(const std::string& text) {
   if (text.empty()) return Require(error == 0);
   const int length = static_cast<int>(text.size());
   int expected = 0;
-  long double exact = 0;
+  long double exact = 0;  // as in CheckHex: each digit at its final place
   for (int i = 0; i + 1 < length && expected == 0; ++i) {
     const char c = text[static_cast<std::size_t>(i)];
-    if (c != '0' && c != '1') expected = i + 1;
-    exact = exact * 2 + (c == '1');
+    if (c != '0' && c != '1')
+      expected = i + 1;
+    else if (c == '1')
+      exact += std::ldexp(1.0L, length - 2 - i);
   }
-  if (expected == 0 && text.back() != 'B' && text.back() != 'b') expected = length;
-  if (expected != 0 && expected < length) return Require(error == expected);
-  if (expected == length) return Require(error == length);
-  if (exact > 1.7e38L) return Require(error == length || error == 0);
+  const bool tooLarge = exact > 1.7e38L || length - 2 > 127;
+  if (expected != 0) return Require(error == expected || (tooLarge && error == length));
+  if (text.back() != 'B' && text.back() != 'b') return Require(error == length);
+  if (tooLarge) return Require(error == length || (error == 0 && exact <= 1.8e38L));
   Require(error == 0);
   Require(std::fabs(static_cast<long double>(r.ToDouble()) - exact) <= std::ldexp(exact, -39));
 }

@@ -1,5 +1,5 @@
 // A random-key soak of the whole program: every lesson of the course, one
-// after the other, gets a few hundred keys of a fixed-seed mix; the run
+// after the other, gets two thousand keys of a fixed-seed mix; the run
 // fails on a crash, a lesson that does not open or that F10 does not leave,
 // virtual time that runs away, a key script the program stops reading, a
 // fatal stop, and (in the sanitizer build) a leak or a bad access.
@@ -20,7 +20,7 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 20261222;
-constexpr int kKeysPerLesson = 300;
+constexpr int kKeysPerLesson = 2000;
 
 std::vector<soak::LessonPlan> RandomPlan(std::uint32_t seed, int keysPerLesson) {
   std::mt19937 rng(seed);

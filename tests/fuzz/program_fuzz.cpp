@@ -1,12 +1,16 @@
 // Fuzz target: the whole program on the headless host, one lesson driven
-// by a key script made from the input: the first byte picks the lesson,
-// every further byte one key of the soak's key mix and the time before it.
+// by a key script made from the input: the first byte picks the lesson
+// (its low seven bits) and whether the run folder holds scratch files of
+// the learner's own (its top bit: TEMP.TXT and TEMP.TYP with the script's
+// bytes, as the file lessons find them), every further byte one key of the
+// soak's key mix and the time before it.
 // Besides the sanitizers, the soak host's checks hold: the lesson opens,
 // F10 leaves it, Alt-X ends the program, virtual time never runs away, and
 // no fatal stop ends the run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -30,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::vector<int> lessons = CourseLessons();
   static constexpr unsigned kGaps[] = {1, 60, 200, 450};
   const auto& mix = soak::KeyMix();
-  soak::LessonPlan plan{lessons[data[0] % lessons.size()], {}};
+  soak::LessonPlan plan{lessons[(data[0] & 0x7F) % lessons.size()], {}};
   for (std::size_t i = 1; i < size; ++i) {
     soak::Press p = mix[data[i] % mix.size()];
     p.gapMs = kGaps[(data[i] / mix.size()) % 4];
@@ -38,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   soak::RunFolder folder(NIMBO_RUN_DIR "/NIMBO.HLP");
+  if (data[0] & 0x80) {
+    for (const char* name : {"TEMP.TXT", "TEMP.TYP"}) {
+      std::ofstream file(name, std::ios::binary);
+      file.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+  }
   soak::SoakHost host({plan});
   std::ostringstream out;
   try {

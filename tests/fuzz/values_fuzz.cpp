@@ -90,10 +90,10 @@ void CheckHex(const std::string& text) {
     else
       exact += std::ldexp(static_cast<long double>(v), 4 * (length - 1 - i));
   }
-  // Digits worth more than the largest Real (or a first place beyond it)
+  // Digits worth more than the largest Real (or a first place above it)
   // are refused as too large, at the text's length, before a bad character
   // after them is reached.
-  const bool tooLarge = exact > 1.7e38L || (length - 2) * 4 > 127;
+  const bool tooLarge = exact > 1.7e38L || (length - 2) * 4 >= 127;
   if (expected == 1) return Require(error == 1);
   if (expected != 0) return Require(error == expected || (tooLarge && error == length));
   if (tooLarge) return Require(error == length || (error == 0 && exact <= 1.8e38L));
@@ -116,7 +116,7 @@ void CheckBinary(const std::string& text) {
     else if (c == '1')
       exact += std::ldexp(1.0L, length - 2 - i);
   }
-  const bool tooLarge = exact > 1.7e38L || length - 2 > 127;
+  const bool tooLarge = exact > 1.7e38L || length - 2 >= 127;
   if (expected != 0) return Require(error == expected || (tooLarge && error == length));
   if (text.back() != 'B' && text.back() != 'b') return Require(error == length);
   if (tooLarge) return Require(error == length || (error == 0 && exact <= 1.8e38L));

@@ -13,7 +13,8 @@
 //   leave (a flashing row may discard a key, so Esc and F10 are pressed in
 //   turn, up to ten keys);
 // - virtual time that runs away (no key read for two minutes of it), or a
-//   program that tests for keys over and over without the clock moving;
+//   program that tests for keys or waits no time over and over without the
+//   clock moving;
 // - a program that asks for a key after the final Alt-X.
 #pragma once
 
@@ -103,13 +104,7 @@ class SoakHost : public console::HeadlessHost {
     // coming; the keys of the menus only come when it reads one, so that a
     // flashing menu item cannot discard them.
     if (ScriptDone() && (phase_ == Phase::kTyping || phase_ == Phase::kLeaving)) Refill();
-    const std::uint64_t now = Now();
-    if (now == lastPoll_) {
-      if (++pollsWithoutTime_ > 1000000) throw SoakFault(Where() + ": tests for keys without end");
-    } else {
-      pollsWithoutTime_ = 0;
-      lastPoll_ = now;
-    }
+    CountStandstill();
     return HeadlessHost::KeyWaiting();
   }
   // The screen as it stood when the program last read a key (for the
@@ -134,6 +129,7 @@ class SoakHost : public console::HeadlessHost {
   }
   void Delay(unsigned milliseconds) override {
     HeadlessHost::Delay(milliseconds);
+    CountStandstill();
     if (Now() - lastRead_ > kQuietLimitMs)
       throw SoakFault(Where() + ": virtual time runs away (no key read for " +
                       std::to_string((Now() - lastRead_) / 1000) + " s)");
@@ -144,6 +140,16 @@ class SoakHost : public console::HeadlessHost {
   static constexpr std::uint64_t kQuietLimitMs = 120000;
   static constexpr int kLeaveAttempts = 10;
 
+  // A program that tests for keys or waits no time over and over without
+  // the clock moving spins for good.
+  void CountStandstill() {
+    if (Now() != lastCall_) {
+      callsWithoutTime_ = 0;
+      lastCall_ = Now();
+    } else if (++callsWithoutTime_ > 1000000) {
+      throw SoakFault(Where() + ": tests for keys or waits no time without end");
+    }
+  }
   std::string Where() const {
     return next_ < plan_.size() ? "lesson " + std::to_string(plan_[next_].lesson) : "the menus";
   }
@@ -237,8 +243,8 @@ class SoakHost : public console::HeadlessHost {
   Phase phase_ = Phase::kPrelude;
   std::size_t next_ = 0, key_ = 0, typed_ = 0;
   int attempts_ = 0, left_ = 0, opened_ = 0;
-  std::uint64_t lastRead_ = 0, lastPoll_ = ~0ull;
-  long pollsWithoutTime_ = 0;
+  std::uint64_t lastRead_ = 0, lastCall_ = ~0ull;
+  long callsWithoutTime_ = 0;
 };
 
 // A fresh current directory holding the course's help file, as the program

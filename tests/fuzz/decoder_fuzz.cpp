@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint64_t now = 1000;
   for (const Read& r : reads) {
     now += r.gapMs;
-    if (auto deadline = timed.Deadline(); deadline && *deadline <= now) Drain(timed, *deadline, keys);
+    if (auto deadline = timed.Deadline(); deadline && *deadline <= now)
+      Drain(timed, *deadline, keys);
     timed.Feed(r.bytes.data(), r.bytes.size(), now);
     Drain(timed, now, keys);
   }

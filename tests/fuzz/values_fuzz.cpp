@@ -69,7 +69,10 @@ void CheckReal(const std::string& text) {
 }
 
 int DigitValue(char c, int base) {
-  int v = IsDigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+  const int v = IsDigit(c)                ? c - '0'
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                         : 99;
   return v < base ? v : -1;
 }
 

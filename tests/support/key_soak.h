@@ -2,13 +2,12 @@
 // its lessons, for the random-key soak and the program fuzz target.
 //
 // The host makes its keys when the program asks for one: after the keys of
-// a prelude in the menus (if any) it opens each
-// lesson of the plan through the main menu, types that lesson's keys (each
-// a little later on the virtual clock than the one before, so that a
-// blinking row or a playing tune sees it arrive), opens the lesson again
-// when one of them left it, then presses F10 and expects the lesson to be
-// left, and at the end presses Alt-X. A fault of the program throws
-// SoakFault out of the run:
+// a prelude in the menus (if any) it opens each lesson of the plan through
+// the main menu, types that lesson's keys (each a little later on the
+// virtual clock than the one before, so that a blinking row or a playing
+// tune sees it arrive), opens the lesson again when one of them left it,
+// then presses F10 and expects the lesson to be left, and at the end
+// presses Alt-X. A fault of the program throws SoakFault out of the run:
 // - a lesson that does not open from its menu item, or that F10 does not
 //   leave (a flashing row may discard a key, so Esc and F10 are pressed in
 //   turn, up to ten keys);
@@ -94,7 +93,8 @@ class SoakHost : public console::HeadlessHost {
   // True once the program asked for no key after the final Alt-X and every
   // lesson of the plan was visited.
   bool Finished() const { return phase_ == Phase::kEnding && next_ == plan_.size(); }
-  // Keys of the plans typed, and lessons left by F10 at the end.
+  // Keys of the plans typed; lessons opened; lessons left by the F10 at
+  // the end of their keys.
   std::size_t KeysTyped() const { return typed_; }
   int LessonsOpened() const { return opened_; }
   int LessonsLeft() const { return left_; }
@@ -113,8 +113,10 @@ class SoakHost : public console::HeadlessHost {
     std::string text;
     for (int r = 0; r < console::kRows; ++r) {
       std::string row;
-      for (int c = 0; c < console::kColumns; ++c)
-        row += static_cast<char>(lastCells_[static_cast<std::size_t>((r * console::kColumns + c) * 2)]);
+      for (int c = 0; c < console::kColumns; ++c) {
+        const auto cell = static_cast<std::size_t>(r * console::kColumns + c);
+        row += static_cast<char>(lastCells_[cell * 2]);
+      }
       text += cp866::ToUtf8(row) + "\n";
     }
     return text;
@@ -227,7 +229,8 @@ class SoakHost : public console::HeadlessHost {
             phase_ = Phase::kOpening;
             continue;
           }
-          if (attempts_++ == kLeaveAttempts) throw SoakFault("F10 does not leave " + Where() + ":\n" + probe::ScreenText());
+          if (attempts_++ == kLeaveAttempts)
+            throw SoakFault("F10 does not leave " + Where() + ":\n" + probe::ScreenText());
           // An error box waits for Esc; F10 and Esc take turns.
           Add(attempts_ % 2 ? Press{kScanF10, true} : Press{27, false});
           return;

@@ -181,6 +181,7 @@ void DiscardKeys() {
 void Sound(unsigned hz) { TheHost().Tone(hz); }
 void NoSound() { TheHost().Silence(); }
 void Bell() { TheHost().Bell(); }
+bool TonesHeard() { return TheHost().TonesHeard(); }
 
 void Delay(unsigned milliseconds) {
   Flush();

@@ -90,6 +90,7 @@ void DiscardKeys();
 void Sound(unsigned hz);
 void NoSound();
 void Bell();
+bool TonesHeard();
 void Delay(unsigned milliseconds);
 TimeOfDay GetTime();
 

@@ -43,6 +43,7 @@ class HeadlessHost : public Host {
 
   void SetVideoMode(int mode) { videoMode_ = mode; }
   void SetTimeOfDay(TimeOfDay t) { timeOfDay_ = t; }
+  void SetTonesHeard(bool heard) { tonesHeard_ = heard; }
 
   std::uint64_t Now() const { return now_; }
   const std::vector<ToneEvent>& Tones() const { return tones_; }
@@ -59,6 +60,7 @@ class HeadlessHost : public Host {
   void Delay(unsigned milliseconds) override;
   TimeOfDay Clock() override;
   int VideoMode() override { return videoMode_; }
+  bool TonesHeard() override { return tonesHeard_; }
 
  private:
   struct Entry {
@@ -73,6 +75,7 @@ class HeadlessHost : public Host {
   std::vector<ToneEvent> tones_;
   int bells_ = 0, presents_ = 0, keyTests_ = 0;
   int videoMode_ = 3;
+  bool tonesHeard_ = false;
   TimeOfDay timeOfDay_{10, 0, 0, 0};
 };
 

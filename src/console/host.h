@@ -46,6 +46,8 @@ class Host {
   virtual void Silence() = 0;
   // A short audible signal where the host cannot play tones.
   virtual void Bell() = 0;
+  // Whether the tones reach the learner's ears (an audio device plays them).
+  virtual bool TonesHeard() { return false; }
   virtual void Delay(unsigned milliseconds) = 0;
   virtual TimeOfDay Clock() = 0;
   // The video mode the host presents: 3 (colour), 2 (colour adapter, no

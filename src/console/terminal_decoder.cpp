@@ -178,6 +178,11 @@ int Modifiers(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
 }  // namespace
 
 void TerminalDecoder::Feed(const char* bytes, std::size_t n, std::uint64_t now_ms) {
+  // The decoded bytes at the front go before the buffer grows, so that it
+  // holds no more than what is still pending plus one read.
+  bytes_.erase(0, head_);
+  times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(head_));
+  head_ = 0;
   bytes_.append(bytes, n);
   times_.insert(times_.end(), n, now_ms);
   Decode(now_ms);
@@ -197,8 +202,8 @@ bool TerminalDecoder::HasKey(std::uint64_t now_ms) {
 }
 
 std::optional<std::uint64_t> TerminalDecoder::Deadline() const {
-  if (bytes_.empty()) return std::nullopt;
-  return times_.front() + kEscTimeoutMs;
+  if (head_ == bytes_.size()) return std::nullopt;
+  return times_[head_] + kEscTimeoutMs;
 }
 
 void TerminalDecoder::AddSequence(std::string_view sequence, Key key) {
@@ -224,20 +229,27 @@ void TerminalDecoder::Push(std::optional<Key> key) {
   if (key) keys_.push_back(*key);
 }
 
+// Decodes from head_ on. The decoded bytes are not erased key by key (that
+// would move the whole rest of a large paste for every key): head_ moves
+// past them, and the front is dropped once everything is decoded or at the
+// next Feed.
 void TerminalDecoder::Decode(std::uint64_t now) {
-  while (!bytes_.empty()) {
+  while (head_ < bytes_.size()) {
+    const std::size_t pending = bytes_.size() - head_;
     // The bytes that arrived soon enough after the first to belong to it
     // (no key is longer than kMaxSequence).
-    const std::uint64_t limit = times_.front() + kEscTimeoutMs;
-    const std::size_t most = std::min(bytes_.size(), kMaxSequence);
+    const std::uint64_t limit = times_[head_] + kEscTimeoutMs;
+    const std::size_t most = std::min(pending, kMaxSequence);
     std::size_t window = 1;
-    while (window < most && times_[window] < limit) ++window;
-    const bool closed = window < bytes_.size() || now >= limit;
-    const std::size_t used = Parse(std::string_view(bytes_).substr(0, window), closed);
+    while (window < most && times_[head_ + window] < limit) ++window;
+    const bool closed = window < pending || now >= limit;
+    const std::size_t used = Parse(std::string_view(bytes_).substr(head_, window), closed);
     if (used == 0) return;  // incomplete: wait for more bytes or the deadline
-    bytes_.erase(0, used);
-    times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(used));
+    head_ += used;
   }
+  bytes_.clear();
+  times_.clear();
+  head_ = 0;
 }
 
 // Decodes one key (or one dropped sequence) at the start of s; returns the

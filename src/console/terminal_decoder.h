@@ -65,8 +65,9 @@ class TerminalDecoder {
   void InterpretCsi(std::string_view params, std::string_view intermediates, char final);
   void Push(std::optional<Key> key);
 
-  std::string bytes_;                // received, not yet decoded
+  std::string bytes_;                // received; decoded up to head_
   std::vector<std::uint64_t> times_;  // arrival time of every byte of bytes_
+  std::size_t head_ = 0;              // the first byte not yet decoded
   std::deque<Key> keys_;
   std::vector<std::pair<std::string, Key>> sequences_;
   std::map<int, int> modeReports_;

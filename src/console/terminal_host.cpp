@@ -22,14 +22,26 @@ namespace console {
 
 namespace {
 
-// Signals that end the program: the first four come from outside (and stay
-// ignored when they were ignored at start, as under nohup), the others are
-// crashes. Each gives the terminal back, then ends the program by the
-// signal's own default action.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-constexpr int kOutsideSignals = 4;
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default action ends the program gives the terminal
+// back and removes the scratch files, then ends the program by that default
+// action. The crashes are always caught; the signals from outside stay
+// ignored when they were ignored at start (as under nohup). The real-time
+// signals (their range is known only at run time) come from outside too.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kOutsideSignals[] = {
+    SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+// A write past the file size limit or into a closed pipe fails with an
+// error that the program reports (the settings save, the F2 export) instead
+// of ending it.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 // What the signal handlers need, prepared beforehand so that they only call
 // write() and tcsetattr().
@@ -127,14 +139,14 @@ void OnResizeSignal(int) {
 
 void Install(int sig, void (*handler)(int), int flags, bool keepIgnored) {
   struct sigaction old {};
-  sigaction(sig, nullptr, &old);
+  if (sigaction(sig, nullptr, &old) != 0) return;
   if (keepIgnored && old.sa_handler == SIG_IGN) return;
   struct sigaction sa {};
   sa.sa_handler = handler;
   sa.sa_flags = flags;
   sigfillset(&sa.sa_mask);
   if (sig == SIGCONT || sig == SIGWINCH) sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, &Signals.previous[sig]);
+  if (sigaction(sig, &sa, &Signals.previous[sig]) != 0) return;
   Signals.installed[sig] = true;
   if (sig == SIGTSTP) {
     Signals.stop = sa;
@@ -150,8 +162,10 @@ void InstallHandlers() {
     ss.ss_size = sizeof AltStack;
     if (sigaltstack(&ss, nullptr) == 0) Signals.ownAltStack = true;
   }
-  for (int i = 0; i < static_cast<int>(std::size(kEndingSignals)); ++i)
-    Install(kEndingSignals[i], OnEndingSignal, SA_ONSTACK, i < kOutsideSignals);
+  for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_ONSTACK, false);
+  for (int sig : kOutsideSignals) Install(sig, OnEndingSignal, SA_ONSTACK, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEndingSignal, SA_ONSTACK, true);
+  for (int sig : kIgnoredSignals) Install(sig, SIG_IGN, 0, false);
   Install(SIGTSTP, OnStopSignal, SA_RESTART, true);
   Install(SIGCONT, OnContinueSignal, SA_RESTART, false);
   Install(SIGWINCH, OnResizeSignal, SA_RESTART, false);
@@ -159,9 +173,7 @@ void InstallHandlers() {
 
 void RemoveHandlers() {
   Signals.stopInstalled = false;
-  for (int sig : kEndingSignals)
-    if (Signals.installed[sig]) sigaction(sig, &Signals.previous[sig], nullptr);
-  for (int sig : kOtherSignals)
+  for (int sig = 1; sig < NSIG; ++sig)
     if (Signals.installed[sig]) sigaction(sig, &Signals.previous[sig], nullptr);
   if (Signals.ownAltStack) {
     stack_t ss{};

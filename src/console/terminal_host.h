@@ -47,6 +47,7 @@ class TerminalHost : public Host {
   void Tone(unsigned hz) override { speaker_.Tone(hz); }
   void Silence() override { speaker_.Silence(); }
   void Bell() override;
+  bool TonesHeard() override { return speaker_.Playing(); }
   void Delay(unsigned milliseconds) override;
   TimeOfDay Clock() override;
   int VideoMode() override;

@@ -1,5 +1,8 @@
 #include "lesson/helpfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include "lesson/msgbox.h"
 #include "runtime/cp866.h"
 #include "runtime/programend.h"
+#include "runtime/regularfile.h"
 #include "screen/colours.h"
 #include "screen/ioerror.h"
 #include "screen/textutil.h"
@@ -70,8 +74,16 @@ void OpenHelpFile() {
   ApplyColours();
   if (!FileExists(kHelpFileName)) RefuseHelpFile("Не найти   "_cp + kHelpFileName + ".");
 
-  std::FILE* file = std::fopen(kHelpFileName.c_str(), "rb");
-  if (!file) HelpFileFailure(IOCodeOfOpenError(errno));
+  // Opened as the probe opened it: a name that changed into a FIFO or a
+  // device meanwhile is refused, never waited on.
+  const int fd = OpenRegularFile(kHelpFileName.c_str(), O_RDONLY);
+  if (fd < 0) HelpFileFailure(IOCodeOfOpenError(errno));
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    HelpFileFailure(IOCodeOfOpenError(error));
+  }
   unsigned char header[kHelpBlocksOffset];
   const std::size_t got = std::fread(header, 1, sizeof header, file);
   const bool failed = std::ferror(file) != 0;

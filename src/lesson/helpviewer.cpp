@@ -14,11 +14,12 @@
 #include "lesson/savedconsole.h"
 #include "runtime/cp866.h"
 #include "runtime/heap.h"
+#include "runtime/regularfile.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/textutil.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
 
 HelpViewerState HelpViewer;
 
@@ -55,12 +56,14 @@ int WriteHelpCells(std::string_view text, int column, int row, std::uint8_t attr
   return column + static_cast<int>(text.size());
 }
 
-// A help line as it goes into a file: without its colour switches.
+// A help line as it goes into a file: without its colour switches, in
+// UTF-8 for the editors of this system (the box and line characters as
+// their Unicode forms), ended by a line feed.
 std::string PlainLine(std::string_view line) {
   std::string out;
   for (char c : line)
     if (c != kColourSwitch) out += c;
-  return out;
+  return cp866::ToUtf8(out) + "\n";
 }
 
 // True when the whole of data went to the file.
@@ -81,17 +84,17 @@ bool PlainFileName(std::string_view name) {
 }
 
 // Writes the help text (without the end line) into a new file; an existing
-// file is never overwritten.
+// file is never overwritten, and no link is followed (O_EXCL).
 void WriteHelpFile(const std::string& name) {
   const int fd = PlainFileName(name)
-                     ? ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                     ? OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)
                      : -1;
   if (fd < 0) {
     ShowError(kCannotOpen + name + ".");
     return;
   }
   for (int l = 1; l < HelpViewer.pageLineCount; ++l) {
-    if (!WriteAll(fd, PlainLine(HelpViewer.lines[l - 1]) + "\n")) {
+    if (!WriteAll(fd, PlainLine(HelpViewer.lines[l - 1]))) {
       ShowError(kWriteFailed + name + ".");
       break;
     }

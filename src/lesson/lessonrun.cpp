@@ -7,14 +7,13 @@
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
 #include "lesson/vartable.h"
-#include "lessons/lessons.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ void DrawHorizontalDivider(int n, std::uint8_t attr) {
 
 }  // namespace
 
-void RunLesson() {
+void RunLesson(void (*const procedure)()) {
   SetHotKeys(0);
   SetCursorShape(kHiddenCursorShape);
   ShowKeyBar(kStandardLessonBar);
@@ -55,7 +54,6 @@ void RunLesson() {
   const ColorSet treeMenus = ColourSet(kMenuColours);
   ColourSet(kMenuColours) = ColourSet(kLessonMenuColours);
 
-  void (*const procedure)() = LessonProcedure(Shell.LessonNumber);
   do {
     ClearSourceLines();
     ClearVarSlots();

@@ -6,8 +6,9 @@
 
 #include <string_view>
 
-// Runs the lesson of Shell.LessonNumber until F10 or Alt-X.
-void RunLesson();
+// Runs a lesson, the procedure of the lesson of Shell.LessonNumber, until
+// F10 or Alt-X; Alt-R runs the procedure again.
+void RunLesson(void (*procedure)());
 
 // The last call of a menu lesson's init hook and of a stepping lesson's
 // preparation: withIO gives three columns with the I/O window on the right.

@@ -9,9 +9,9 @@
 #include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/textutil.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
 
 QuestionsState Questions;
 

@@ -71,11 +71,14 @@ std::string EnumText(std::uint8_t ordinal) {
   return WordToStr(ordinal, 3) + " " + PadRight(name, 10);
 }
 
-std::string StringText(const void* address) {
+// Only characters of the variable are read: at most its declared length,
+// and no more than the value text can hold.
+std::string StringText(const void* address, int maxLength) {
   const auto* bytes = static_cast<const std::uint8_t*>(address);
   if (!bytes) return "''";
-  // Only what the value text can hold is read.
-  const std::size_t length = std::min<std::size_t>(bytes[0], kMaxValueText - 2);
+  const std::size_t length =
+      std::min<std::size_t>({bytes[0], static_cast<std::size_t>(std::max(maxLength, 0)),
+                             static_cast<std::size_t>(kMaxValueText - 2)});
   return "'" + std::string(reinterpret_cast<const char*>(bytes + 1), length) + "'";
 }
 
@@ -179,7 +182,7 @@ std::string ValueText(const VarSlot& slot, const Layout& layout) {
     case kVarReal:
       text = RealToStr(Real::FromBytes(Read<std::array<std::uint8_t, 6>>(a)), 1, 8);
       break;
-    case kVarString: text = StringText(a); break;
+    case kVarString: text = StringText(a, slot.maxLength); break;
     case kVarSet: text = SetText(a); break;
     case kVarPointer: text = PointerText(slot, layout.hexBin); break;
     case kVarText:
@@ -246,7 +249,13 @@ void DeclareVar(int slot, VarType type, std::string_view name, const void* addre
   s->type = type;
   s->name = Truncate(name, kVarNameLength);
   s->address = address;
+  s->maxLength = 0;
   s->shownAddress.reset();
+}
+
+void DeclareStringVar(int slot, std::string_view name, const void* address, int maxLength) {
+  DeclareVar(slot, kVarString, name, address);
+  if (VarSlot* s = SlotAt(slot)) s->maxLength = std::clamp(maxLength, 0, 255);
 }
 
 void DeclarePointerTarget(int slot, int k, std::string_view name, const void* address) {

@@ -27,6 +27,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/filevarstate.h"
+#include "runtime/pascalstring.h"
+
 // The type codes of the rows.
 enum VarType : std::uint8_t {
   kVarByte = 0,     // unsigned 8-bit
@@ -35,8 +38,7 @@ enum VarType : std::uint8_t {
   kVarInteger = 3,  // signed 16-bit
   kVarWord = 4,     // unsigned 16-bit
   kVarReal = 5,     // the 6-byte Real
-  kVarString = 6,   // a length byte (never above the variable's capacity),
-                    // then the characters
+  kVarString = 6,   // a length byte, then the characters (DeclareStringVar)
   kVarSet = 7,      // the lesson's set of 'A'..'Z': 4 bytes, members 64..95
   kVarPointer = 8,  // ^Integer: a FarAddress
   kVarText = 9,     // a Text file variable: begins with a FileVarState
@@ -55,21 +57,6 @@ constexpr std::uint16_t OffsetOf(FarAddress a) { return static_cast<std::uint16_
 inline constexpr std::uint16_t kDataSegment = 0x1A2C;
 inline constexpr std::uint16_t kStackSegment = 0x1D8F;
 
-// What the data window reads of a file variable. The file lessons keep one
-// at the start of their file variable and keep it up to date; all bytes zero
-// is a closed file (also a file not yet assigned).
-enum FileVarMode : std::uint8_t {
-  kFileClosed = 0, kFileInput = 1, kFileOutput = 2, kFileInOut = 3,
-};
-struct FileVarState {
-  FileVarMode mode = kFileClosed;
-  std::uint8_t atEoln = 0;  // Text: the file is at an end of line
-  std::uint8_t atEof = 0;   // Text and File: the file is at its end
-  std::uint8_t unused = 0;
-  std::int32_t position = 0;  // File: the current record number
-  std::int32_t size = 0;      // File: the file's size in records
-};
-
 inline constexpr int kVarSlots = 6;
 inline constexpr int kVarNameLength = 6;
 inline constexpr int kTypeNameLength = 10;
@@ -85,6 +72,10 @@ struct VarSlot {
   std::string name;  // up to 6 characters; empty = row not declared
   const void* address = nullptr;
   std::array<PointerTarget, 2> targets{};  // rows of type kVarPointer only
+  // Rows of type kVarString: the declared length. The row never shows more
+  // characters than the variable holds, whatever its length byte says (a
+  // record read from a file, memory never assigned).
+  int maxLength = 0;
   // The address the row shows instead of its variable's modelled one, for a
   // row that stands for memory at a far address of the lesson's choosing
   // (what a pointer designates). DeclareVar clears it.
@@ -116,6 +107,12 @@ void ClearVarSlots();
 
 // slot 1..6; names are cut to 6 characters. DeclareVar does not draw.
 void DeclareVar(int slot, VarType type, std::string_view name, const void* address);
+// A string row: the variable is a length byte and maxLength characters.
+void DeclareStringVar(int slot, std::string_view name, const void* address, int maxLength);
+template <std::size_t Max>
+void DeclareStringVar(int slot, std::string_view name, const PascalString<Max>& s) {
+  DeclareStringVar(slot, name, &s, static_cast<int>(Max));
+}
 // k = 1 or 2, for a slot of type kVarPointer.
 void DeclarePointerTarget(int slot, int k, std::string_view name, const void* address);
 void SetShownAddress(int slot, FarAddress address);

@@ -17,6 +17,7 @@
 #include "lessons/basic/typedfile.h"
 #include "lessons/basic/words.h"
 #include "lessons/screen/colourslesson.h"
+#include "lessons/screen/soundslesson.h"
 #include "lessons/screen/windowslesson.h"
 #include "lessons/topics/binarytree.h"
 #include "lessons/topics/heaplesson.h"
@@ -27,15 +28,14 @@
 #include "lessons/topics/stacks.h"
 
 LessonProc LessonProcedure(int n) {
-  // Lesson n as the main menu tree numbers it; 20 (sounds) is not part of
-  // the course yet.
+  // Lesson n as the main menu tree numbers it.
   static constexpr std::array<LessonProc, 29> kLessons = {
       nullptr,
       &IntegersLesson,   &WordsLesson,      &CharsLesson,      &RealsLesson,
       &IfLesson,         &CaseLesson,       &ForLesson,        &WhileLesson,
       &RepeatLesson,     &ScalarLesson,     &SetsLesson,       &StringsLesson,
       &ArraysLesson,     &RecordsLesson,    &ProceduresLesson, &ParametersLesson,
-      &TextFileLesson,   &TypedFileLesson,  &ColoursLesson,    nullptr,
+      &TextFileLesson,   &TypedFileLesson,  &ColoursLesson,    &SoundsLesson,
       &WindowsLesson,    &SortingLesson,    &StacksLesson,     &RecursionLesson,
       &PointersLesson,   &HeapLesson,       &LinkedListLesson, &BinaryTreeLesson,
   };

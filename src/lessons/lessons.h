@@ -1,8 +1,7 @@
 // The lesson procedures by lesson number.
 #pragma once
 
-// The procedure of lesson n (1..28), or nullptr while that lesson is not
-// part of the course yet.
+// The procedure of lesson n (1..28); nullptr for any other n.
 using LessonProc = void (*)();
 LessonProc LessonProcedure(int n);
 

@@ -5,8 +5,8 @@
 #include "runtime/cp866.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/textutil.h"
-#include "shell/startup.h"
 
 MenuState Menus;
 

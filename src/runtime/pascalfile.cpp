@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/ioerror.h"
+#include "runtime/ioresult.h"
+#include "runtime/regularfile.h"
 
 namespace pascal {
 namespace {
@@ -55,18 +56,14 @@ int EraseFile(const File& f) {
 }
 
 // Opens the file named in f; the handle, or an I/O result below 0 negated.
+// The files of the lessons are the course's own scratch files: never a
+// link (which would write through to a file elsewhere), never anything but
+// a regular file (a FIFO would block the open for good).
 template <class File>
 int OpenNamed(const File& f, int flags) {
   const std::string name = NameOf(f);
-  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return -kIOAccessDenied;
-    }
-    return fd;
-  }
+  const int fd = OpenRegularFile(name.c_str(), flags, 0666, /*noFollow=*/true);
+  if (fd >= 0) return fd;
   return -IOCodeOfOpenError(errno);
 }
 

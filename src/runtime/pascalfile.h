@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "lesson/vartable.h"
+#include "runtime/filevarstate.h"
+#include "runtime/ioresult.h"
 #include "runtime/pascalstring.h"
 #include "runtime/real48.h"
-#include "screen/ioerror.h"
 
 namespace pascal {
 

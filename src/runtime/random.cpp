@@ -6,12 +6,11 @@ void ResetRandomState() { RandSeed = RandomState{}; }
 
 void Randomize(std::uint64_t seed) { RandSeed.seed = seed; }
 
-void RandomizeFromClock(const console::TimeOfDay& time) {
-  const std::uint64_t hundredths =
-      ((static_cast<std::uint64_t>(time.hour) * 60 + time.minute) * 60 + time.second) * 100 +
-      time.hundredths;
+void RandomizeFromClock(int hour, int minute, int second, int hundredths) {
+  const std::uint64_t count =
+      ((static_cast<std::uint64_t>(hour) * 60 + minute) * 60 + second) * 100 + hundredths;
   // The count of hundredths is small; spread it over the whole state.
-  Randomize(hundredths * 0x9E3779B97F4A7C15ull ^ 0xD1B54A32D192ED03ull);
+  Randomize(count * 0x9E3779B97F4A7C15ull ^ 0xD1B54A32D192ED03ull);
 }
 
 // SplitMix64: a full-period 64-bit generator with good statistical quality.

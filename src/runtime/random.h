@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "console/host.h"
-
 struct RandomState {
   std::uint64_t seed = 0x2545F4914F6CDD1Dull;  // a fixed start until seeded
 };
@@ -16,7 +14,7 @@ void ResetRandomState();
 // Seeds the generator with a value; equal seeds give equal sequences.
 void Randomize(std::uint64_t seed);
 // Seeds the generator from a time of day (start-up).
-void RandomizeFromClock(const console::TimeOfDay& time);
+void RandomizeFromClock(int hour, int minute, int second, int hundredths);
 
 // The next 64 random bits.
 std::uint64_t RandomBits();

@@ -1,11 +1,12 @@
-// The scratch files the course creates in its run folder (the file lessons'
-// TEMP.TXT and TEMP.TYP). A lesson removes its file when it ends; these
-// records let the program remove them also when it is ended from outside
-// (a signal), where no lesson code can run any more.
+// The scratch files the course creates (the file lessons' TEMP.TXT and
+// TEMP.TYP in the run folder, the new program file of a settings save while
+// it is written). Their owner removes them when done; these records let the
+// program remove them also when it is ended from outside (a signal), where
+// no code of their owner can run any more.
 #pragma once
 
-// Notes a scratch file by name (relative to the run folder); at most four,
-// names of at most 63 characters.
+// Notes a scratch file by name (relative to the current directory, or
+// absolute); at most four, names shorter than PATH_MAX.
 void KeepScratchFile(const char* name);
 // The file is no longer the program's to remove.
 void ForgetScratchFile(const char* name);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/savedsettings.h"
 #include "screen/screen.h"
-#include "shell/settingsblock.h"
 
 // Border, title, low, normal, high, inverse of each colour target. Constant
 // initialisation, so the settings block can copy them before main().

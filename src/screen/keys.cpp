@@ -4,8 +4,8 @@
 #include "runtime/cp866.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/windows.h"
-#include "shell/startup.h"
 
 HotKeySet::HotKeySet(std::initializer_list<KeyCode> keys) {
   for (KeyCode k : keys) Add(k);

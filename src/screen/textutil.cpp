@@ -12,6 +12,7 @@
 #include "runtime/cp866.h"
 #include "runtime/programend.h"
 #include "runtime/random.h"
+#include "runtime/regularfile.h"
 
 namespace {
 
@@ -64,13 +65,12 @@ std::uint16_t MaxWord(std::uint16_t a, std::uint16_t b) { return a > b ? a : b; 
 
 bool FileExists(std::string_view name) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return false;
-  const int fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is a file; a FIFO is refused without waiting for a
+  // writer, a directory opens for reading on this system but is no file.
+  const int fd = OpenRegularFile(std::string(name).c_str(), O_RDONLY);
   if (fd < 0) return false;
-  struct stat info {};
-  // A directory opens for reading on this system, but it is no file.
-  const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   ::close(fd);
-  return file;
+  return true;
 }
 
 std::string TrimLeft(std::string_view text) {
@@ -115,8 +115,8 @@ void Beep() {
   console::Sound(220);
   console::Delay(100);
   console::NoSound();
-  // Where the host plays no tones, the terminal bell is heard instead.
-  console::Bell();
+  // Where the tones are not heard, the terminal bell is heard instead.
+  if (!console::TonesHeard()) console::Bell();
 }
 
 std::string IntToStr(std::int16_t value, int width) {
@@ -241,7 +241,8 @@ void ParseHex(std::string_view text, Real& value, int& errorPosition) {
 }
 
 void InitTextUtilities() {
-  RandomizeFromClock(console::GetTime());
+  const console::TimeOfDay now = console::GetTime();
+  RandomizeFromClock(now.hour, now.minute, now.second, now.hundredths);
   ProgramEnd.fatalMessage.clear();
   InstallExitStep([] {
     if (ProgramEnd.fatalMessage.empty() || !ProgramEnd.standardOutput) return;

@@ -9,6 +9,8 @@
 #include "runtime/real48.h"
 
 std::uint16_t MaxWord(std::uint16_t a, std::uint16_t b);
+// True when name is a regular file that opens for reading (a link to one
+// counts); never waits, whatever lies under the name.
 bool FileExists(std::string_view name);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);

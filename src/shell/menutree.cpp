@@ -4,7 +4,6 @@
 #include "runtime/cp866.h"
 #include "lesson/helpviewer.h"
 #include "lesson/lessonrun.h"
-#include "lesson/msgbox.h"
 #include "lesson/questions.h"
 #include "lessons/lessons.h"
 #include "screen/keys.h"
@@ -101,10 +100,7 @@ void StartLesson() {
   Window(kQuestionsWindow).title = Truncate(LessonName + "Диал "_cp, 78);
   Window(kHelpWindow).title = Truncate(LessonName + "Спр. "_cp, 78);
   LessonMenu.x = 0;
-  if (LessonProcedure(Shell.LessonNumber))
-    RunLesson();
-  else
-    ShowError(LessonName + "- урок ещё не готов."_cp);
+  RunLesson(LessonProcedure(Shell.LessonNumber));
 
   // The lesson screen's windows go, and the screen is cleared; the menu loop
   // then draws the path from the main menu down to the group again.

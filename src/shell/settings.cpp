@@ -12,6 +12,8 @@
 #include "lesson/msgbox.h"
 #include "runtime/cp866.h"
 #include "runtime/programend.h"
+#include "runtime/regularfile.h"
+#include "runtime/scratchfiles.h"
 #include "screen/ioerror.h"
 #include "screen/textutil.h"
 
@@ -92,11 +94,15 @@ std::vector<std::uint8_t> ReadWholeFile(int fd, std::size_t size) {
 
 // Writes the program file anew beside itself, with the block replaced, and
 // renames it over the old one: the running program file is never written,
-// and an interrupted save leaves the old file whole. False (nothing written)
-// when the block does not fit in the file.
+// and an interrupted save leaves the old file whole. The new file gets a
+// fresh name that nobody can foresee, made only if nothing of that name
+// exists (so no link planted beside the program is ever followed); it is
+// removed on every failure, and noted as a scratch file meanwhile, so that
+// a signal does not leave it behind either. False (nothing written) when
+// the block does not fit in the file.
 bool RewriteProgramFile(const std::filesystem::path& target, long blockAt,
                         const std::array<std::uint8_t, kSettingsBlockSize>& block) {
-  FileHandle original(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+  FileHandle original(OpenRegularFile(target.c_str(), O_RDONLY));
   struct stat info {};
   if (original.get() < 0) throw FileFailure{IOCodeOfOpenError(errno)};
   if (::fstat(original.get(), &info) != 0) throw FileFailure{kIODiskReadError};
@@ -106,11 +112,13 @@ bool RewriteProgramFile(const std::filesystem::path& target, long blockAt,
   if (!BlockFits(blockAt - kSettingsMarkerSize, 0, bytes.size())) return false;
   std::copy(block.begin(), block.end(), bytes.begin() + blockAt);
 
-  const std::filesystem::path temporary = target.string() + ".new";
-  FileHandle out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  std::string temporary = target.string() + ".XXXXXX";
+  FileHandle out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (out.get() < 0) throw FileFailure{IOCodeOfOpenError(errno)};
+  KeepScratchFile(temporary.c_str());
   const auto fail = [&](int code) {
     ::unlink(temporary.c_str());
+    ForgetScratchFile(temporary.c_str());
     throw FileFailure{code};
   };
   if (::fchmod(out.get(), info.st_mode & 07777) != 0) fail(kIOAccessDenied);
@@ -118,6 +126,7 @@ bool RewriteProgramFile(const std::filesystem::path& target, long blockAt,
   if (::fsync(out.get()) != 0) fail(kIODiskWriteError);
   if (!out.Close()) fail(kIODiskWriteError);
   if (::rename(temporary.c_str(), target.c_str()) != 0) fail(IOCodeOfOpenError(errno));
+  ForgetScratchFile(temporary.c_str());
 
   // The new name on the disk as well.
   FileHandle directory(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

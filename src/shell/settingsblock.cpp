@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-SettingsBlock SavedSettings;
-
-void ResetSavedSettings() { SavedSettings = SettingsBlock{}; }
-
 namespace {
 
 constexpr int kColourTableOffset = 3;

@@ -1,9 +1,14 @@
 #include "shell/settingstrailer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 
 #include "runtime/cp866.h"
+#include "runtime/regularfile.h"
 
 namespace {
 
@@ -35,15 +40,27 @@ long FindSettingsMarker(const std::uint8_t* bytes, std::size_t size, long base) 
 }
 
 bool ReadFileTail(const std::string& path, long span, FileTail& tail) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const long size = static_cast<long>(in.tellg());
-  if (size < 0) return false;
-  tail.base = std::max(0L, size - span);
-  tail.bytes.resize(static_cast<std::size_t>(size - tail.base));
-  in.seekg(tail.base);
-  return static_cast<bool>(
-      in.read(reinterpret_cast<char*>(tail.bytes.data()), static_cast<std::streamsize>(tail.bytes.size())));
+  // Whatever lies under the name, the read never waits: only a regular file
+  // is read.
+  const int fd = OpenRegularFile(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool whole = ::fstat(fd, &info) == 0;
+  if (whole) {
+    const long size = static_cast<long>(info.st_size);
+    tail.base = std::max(0L, size - span);
+    tail.bytes.resize(static_cast<std::size_t>(size - tail.base));
+    std::size_t done = 0;
+    while (whole && done < tail.bytes.size()) {
+      const ssize_t n = ::pread(fd, tail.bytes.data() + done, tail.bytes.size() - done,
+                                tail.base + static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      whole = n > 0;
+      if (whole) done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return whole;
 }
 
 long FindSettingsMarker(const std::string& path) {

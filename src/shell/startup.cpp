@@ -21,8 +21,6 @@
 #include "shell/settingsblock.h"
 #include "shell/state.h"
 
-ShellState Shell;
-
 const std::string kReleaseLine = "Линукс, декабрь 2026"_cp;
 
 namespace {

@@ -2,17 +2,11 @@
 // the main procedure, the start window, and the exit steps.
 #pragma once
 
-#include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "console/host.h"
-
-struct ShellState {
-  std::uint8_t LessonNumber = 0;  // 1..28 while a lesson runs, 0 in the menus
-  bool LessonBuilt = false;       // the lesson screen is laid out in this run
-};
-extern ShellState Shell;
+#include "screen/shellstate.h"
 
 // Runs the whole program on a host, in-process: start-up, RunShell, the exit
 // steps, and the fatal line (if any) written to `out` last. The settings are

@@ -82,7 +82,7 @@ tmux_wait_gone "деление на 0" || fail "Esc did not close the error box"
 sleep 1.3
 tmux_row $row_z | grep -qF "   24464 \$5F90 01011111 10010000" || fail "division by 0 changed Z"
 
-# F1: the lesson's help; F2 writes it into a new file, in CP866.
+# F1: the lesson's help; F2 writes it into a new file, in UTF-8 with line feeds.
 tmux_keys F1
 tmux_wait_row 1 "═ Целые Спр. ═" || fail "no lesson help"
 tmux_wait_for "F2-Запись в файл" || fail "no help key bar"
@@ -97,11 +97,13 @@ for i in $(seq 1 50); do [ -s "$run_dir/INT.TXT" ] && break; sleep 0.1; done
 tmux_keys Escape
 tmux_wait_row 1 "═ Меню ═" || fail "Esc did not return from help to the lesson"
 # Esc is served only after the writing has ended: the file is complete now.
-written_first=$(head -n 1 "$run_dir/INT.TXT" | iconv -f CP866 -t UTF-8)
+written_first=$(head -n 1 "$run_dir/INT.TXT")
 [ "$written_first" = "$first_help_line" ] \
   || fail "INT.TXT starts with '$written_first', want '$first_help_line'"
 tr -d '\n' < "$run_dir/INT.TXT" | LC_ALL=C grep -q $'\x02' && fail "INT.TXT holds colour switch bytes"
-iconv -f CP866 -t UTF-8 "$run_dir/INT.TXT" | grep -qF "КОНЕЦ" && fail "INT.TXT holds the end line"
+iconv -f UTF-8 -t UTF-8 "$run_dir/INT.TXT" >/dev/null 2>&1 || fail "INT.TXT is not UTF-8"
+LC_ALL=C grep -q $'\r' "$run_dir/INT.TXT" && fail "INT.TXT holds carriage returns"
+grep -qF "КОНЕЦ" "$run_dir/INT.TXT" && fail "INT.TXT holds the end line"
 help_sum=$(md5sum < "$run_dir/INT.TXT")
 
 # F2 to the same name again: refused, the file stays as it was.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main menu tree in a terminal: where the main menu and the elements
 # submenu lie, the highlight wrapping from the first item to "Стоп", Esc
-# leaving a submenu, a hot letter choosing a lesson at once (one that is not
-# ready yet answers with an error box), and "Стоп" ending the program.
+# leaving a submenu, a hot letter choosing a lesson at once, and "Стоп"
+# ending the program.
 source "$(dirname "$0")/lib/tmux.bash"
 run_dir=$(copy_run_dir "$1")
 remove_at_exit "$run_dir"

@@ -138,7 +138,7 @@ tmux_wait_gone "Плохой файл NIMBO.EXE." || fail "Esc did not close the
 stop_program
 cmp -s "$exe" "$run_dir/cut.bin" || fail "a refused save changed NIMBO.EXE"
 left=$(cd "$run_dir" && echo *)
-[ "$left" = "NIMBO.EXE NIMBO.HLP cut.bin delivered.bin other saved.bin" ] \
+[ "$left" = "ECHOLAB.PAS NIMBO.EXE NIMBO.HLP cut.bin delivered.bin other saved.bin" ] \
   || fail "files left beside NIMBO.EXE: $left"
 
 echo "ok"

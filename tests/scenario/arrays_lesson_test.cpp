@@ -12,6 +12,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -103,6 +104,11 @@ struct CellCase {
   char c;
   int x, y;
 };
+std::string CaseName(const CellCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Char_", std::string(1, c.c), "_At_", Number(c.x), "_", Number(c.y)});
+}
+void PrintTo(const CellCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class ArraysCells : public ArraysScenario, public testing::WithParamInterface<CellCase> {
  protected:
@@ -141,7 +147,8 @@ TEST_P(ArraysCells, StoreTheCharacterAndWriteItBack) {
 INSTANTIATE_TEST_SUITE_P(Table, ArraysCells,
                          testing::Values(CellCase{'Q', 2, 5}, CellCase{'#', 9, 9},
                                          CellCase{'a', 1, 1}, CellCase{'~', 9, 1},
-                                         CellCase{' ', 1, 9}));
+                                         CellCase{' ', 1, 9}),
+    testnames::ByCaseName<CellCase>);
 
 TEST_F(ArraysScenario, WritelnOfACellNeverWrittenShowsItsRandomCharacter) {
   ToLesson();
@@ -161,6 +168,11 @@ struct IndexCase {
   int item;
   const char* named;  // the index the message names
 };
+std::string CaseName(const IndexCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", Number(c.x), "_Y_", Number(c.y)});
+}
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class ArraysIndexTest : public ArraysScenario,
                         public testing::WithParamInterface<IndexCase> {
@@ -201,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ArraysIndexTest,
                          testing::Values(IndexCase{0, 5, 4, "X"}, IndexCase{10, 5, 5, "X"},
                                          IndexCase{255, 0, 4, "X"},  // both: only X
                                          IndexCase{0, 200, 5, "X"}, IndexCase{3, 0, 4, "Y"},
-                                         IndexCase{9, 10, 5, "Y"}, IndexCase{1, 255, 4, "Y"}));
+                                         IndexCase{9, 10, 5, "Y"}, IndexCase{1, 255, 4, "Y"}),
+    testnames::ByCaseName<IndexCase>);
 
 TEST_F(ArraysScenario, IndexReadersAcceptOneToNineOnly) {
   ToLesson();

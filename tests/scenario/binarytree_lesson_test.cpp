@@ -14,6 +14,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -282,6 +283,11 @@ struct DeleteCase {
   std::string tree;                     // letters in order with their depths
   std::vector<std::pair<Spot, char>> picture;  // positions after the redraw
 };
+std::string CaseName(const DeleteCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Tree_", c.added, "_Delete_", std::string(1, c.deleted)});
+}
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class BinaryTreeDeletion : public BinaryTreeScenario,
                            public testing::WithParamInterface<DeleteCase> {};
@@ -321,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{3, 39}, ' '}}},
         // The same, pushing P below the picture: it stays and is counted.
         DeleteCase{"MFTHPIJ", 'M', "F1H2I3J4P6T5",
-                   {{{1, 31}, 'F'}, {{4, 59}, 'J'}, {{5, 61}, 'T'}, {{2, 15}, ' '}}}));
+                   {{{1, 31}, 'F'}, {{4, 59}, 'J'}, {{5, 61}, 'T'}, {{2, 15}, ' '}}}),
+    testnames::ByCaseName<DeleteCase>);
 
 // With less memory than a node takes, the error box that would say so has
 // no room either: the program stops, and the nodes are given back.

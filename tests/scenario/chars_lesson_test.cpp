@@ -1,6 +1,6 @@
 // The characters lesson from end to end: its screen, the statements on
 // 8-bit character codes that wrap around, UpCase of the Latin letters only,
-// the readers, the long layout and the restart.
+// the readers and the long layout (the restart: lesson_restart_test.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -73,6 +74,16 @@ struct CharCase {
   char changed;  // '1', '2', '3' for C1..C3, 'X'
   int expected;  // the code or number
 };
+std::string Items(const std::vector<int>& items) {
+  std::string text;
+  for (int item : items) text += "_" + std::to_string(item);
+  return text;
+}
+std::string CaseName(const CharCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Items", Items(c.items), "_C1_", c.c1, "_C2_", c.c2, "_X_", c.x});
+}
+void PrintTo(const CharCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class CharStatements : public CharsScenario,
                        public testing::WithParamInterface<CharCase> {};
@@ -130,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{"0", "", "", {19}, 'X', 48},           // Ord(C1)
         CharCase{"", "~", "", {20}, 'X', 126},          // Ord(C2)
         CharCase{"", "", "$FF", {}, 'X', 255},          // Readln(X), hexadecimal
-        CharCase{"", "", "1000001B", {10}, '3', 'A'}));  // Readln(X), binary
+        CharCase{"", "", "1000001B", {10}, '3', 'A'}),
+    testnames::ByCaseName<CharCase>);  // Readln(X), binary
 
 TEST_F(CharsScenario, UpCaseLeavesCyrillicLettersAlone) {
   ToLesson();
@@ -195,25 +207,6 @@ TEST_F(CharsScenario, LongLayoutShowsCodesAndAddressesOneByteApart) {
     EXPECT_EQ(RowText(kRowX, 1, 67),
               "║ X      │ Byte     │  DSEG:$0003 │  65 'A' $0041 00000000 01000001");
   });
-  Run();
-}
-
-TEST_F(CharsScenario, AltRRestartsTheLesson) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "k");
-  Choose(11);  // Inc(C1);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    EXPECT_EQ(Shell.LessonNumber, 3);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, 52, 79), std::string(28, ' '));  // the I/O window is cleared
-    EXPECT_EQ(RowBytes(kRowC1, 23, 25), "'" + std::string(1, static_cast<char>(Chars.C1)) + "'");
-  });
-  Press({kScanF10});
-  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 

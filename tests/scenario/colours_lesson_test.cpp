@@ -11,6 +11,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -88,6 +89,11 @@ struct ReadCase {
   std::uint8_t color;
   std::string samples;  // row 17, columns 4..26
 };
+std::string CaseName(const ReadCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Typed_", c.typed});
+}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class ColoursRead : public ColoursLessonScenario,
                     public testing::WithParamInterface<ReadCase> {};
@@ -131,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"128", 128, "XX                     "},
         // Yellow on blue, read in hexadecimal and in binary.
         ReadCase{"$1E", 30, "         ██ XX XX XX   "},
-        ReadCase{"00011110B", 30, "         ██ XX XX XX   "}));
+        ReadCase{"00011110B", 30, "         ██ XX XX XX   "}),
+    testnames::ByCaseName<ReadCase>);
 
 TEST_F(ColoursLessonScenario, EachToggleFlipsItsBitAndTwiceRestoresThePicture) {
   ToLesson();

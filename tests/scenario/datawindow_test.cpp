@@ -237,8 +237,14 @@ TEST_P(DataWindowValueTest, ValueTextOfTheRow) {
   for (int k = 1; k <= 7; ++k) SetEnumValueName(k, days[k - 1]);
 
   std::vector<std::uint8_t> memory = c.bytes;
-  memory.resize(32);
-  DeclareVar(1, c.type, "V", memory.data());
+  if (c.type == kVarString) {
+    // A string[10] and nothing after it: the row must not read beyond.
+    memory.resize(11);
+    DeclareStringVar(1, "V", memory.data(), 10);
+  } else {
+    memory.resize(32);
+    DeclareVar(1, c.type, "V", memory.data());
+  }
   OpenDataWindow(1);
   DrawDataWindow();
 
@@ -282,6 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"String", kVarString, {3, 'a', 'b', 'c', 'x'}, true, "String",
                   "'abc'"},
         ValueCase{"StringEmpty", kVarString, {0, 'x'}, false, "String", "''"},
+        ValueCase{"StringLengthAboveItsVariable", kVarString,
+                  {255, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}, true, "String",
+                  "'abcdefghij'"},
         ValueCase{"SetEmpty", kVarSet, {0, 0, 0, 0}, true, "Letters", "[]"},
         ValueCase{"SetFull", kVarSet, {0xFE, 0xFF, 0xFF, 0x07}, false, "Letters",
                   "[A..Z]"},

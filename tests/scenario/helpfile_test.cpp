@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/headless.h"
@@ -28,6 +30,7 @@
 #include "screen/windows.h"
 #include "shell/settingsblock.h"
 #include "support/screen_probe.h"
+#include "support/watchdog.h"
 #include "support/clean_start.h"
 
 namespace {
@@ -115,9 +118,21 @@ TEST_F(HelpFileTest, MissingFileIsRefusedInTheErrorBox) {
   ExpectRefusal("Не найти   NIMBO.HLP."_cp);
 }
 
-TEST_F(HelpFileTest, DirectoryOfTheNameIsNoFile) {
-  fs::create_directory("NIMBO.HLP");
-  ExpectRefusal("Не найти   NIMBO.HLP."_cp);
+// A directory, a FIFO or a device under the name is no help file: refused
+// as a missing one, at once (a FIFO without a writer would block an open).
+TEST_F(HelpFileTest, WhatIsNoRegularFileIsRefusedAsMissingWithoutWaiting) {
+  const std::pair<const char*, std::function<void()>> kinds[] = {
+      {"a directory", [] { fs::create_directory("NIMBO.HLP"); }},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("NIMBO.HLP", 0666), 0); }},
+      {"a device", [] { fs::create_symlink("/dev/zero", "NIMBO.HLP"); }},
+  };
+  const Watchdog watchdog(20);
+  for (const auto& [what, make] : kinds) {
+    SCOPED_TRACE(what);
+    make();
+    ExpectRefusal("Не найти   NIMBO.HLP."_cp);
+    fs::remove("NIMBO.HLP");
+  }
 }
 
 TEST_F(HelpFileTest, FilesWithoutTheSignatureAreBad) {

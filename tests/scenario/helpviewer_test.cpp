@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "runtime/cp866.h"
 #include "support/help_scenario.h"
+#include "support/watchdog.h"
 
 namespace {
 
@@ -236,7 +238,7 @@ class HelpExportTest : public HelpViewerTest {
  protected:
   void SetUp() override {
     HelpViewerTest::SetUp();
-    UseHelpLines(1, {"a\x02" "b\x02" "c", "", "Привет, Паскаль"_cp});
+    UseHelpLines(1, {"a\x02" "b\x02" "c", "", "Привет, Паскаль"_cp, "┌─┬─┐ │ ╔═╗ ░▒▓█"_cp});
     InLesson();
   }
   // F2 in the viewer with the name typed and Enter.
@@ -271,7 +273,8 @@ TEST_F(HelpExportTest, WritesTheLinesWithoutColourSwitchesAndPutsTheScreenBack) 
   });
   Key(kKeyEsc);
   EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(FileText(Directory() / "OUT.TXT"), std::string("abc\n\n") + "Привет, Паскаль"_cp + "\n");
+  // UTF-8 with line feeds, the box and line characters included.
+  EXPECT_EQ(FileText(Directory() / "OUT.TXT"), "abc\n\nПривет, Паскаль\n┌─┬─┐ │ ╔═╗ ░▒▓█\n");
 }
 
 TEST_F(HelpExportTest, NeverOverwritesAFile) {
@@ -309,6 +312,29 @@ TEST_F(HelpExportTest, RefusesANameOutsideTheCurrentDirectory) {
   Key(kKeyEsc);
   EXPECT_EQ(Read(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(Directory() / "sub"));
+}
+
+// Under the name typed lies something that is no plain file: the export
+// refuses it at once (a FIFO never blocks it) and writes nothing anywhere.
+TEST_F(HelpExportTest, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  namespace fs = std::filesystem;
+  const fs::path dir = Directory();
+  fs::create_directory(dir / "elsewhere");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.TXT").c_str(), 0666), 0);
+  fs::create_symlink(dir / "elsewhere" / "NEW.TXT", dir / "LINK.TXT");  // dangling
+  fs::create_directory(dir / "DIR.TXT");
+  const Watchdog watchdog(20);
+  for (const char* name : {"PIPE.TXT", "LINK.TXT", "DIR.TXT"}) {
+    SCOPED_TRACE(name);
+    ExportAs(name);
+    Check([name] { EXPECT_EQ(ErrorText(), "Не открыть "_cp + name + "."); });
+    Key(kKeyEsc);  // the error box
+    Key(kKeyEsc);  // the viewer
+    EXPECT_EQ(Read(), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+  EXPECT_TRUE(fs::is_empty(dir / "DIR.TXT"));
+  EXPECT_TRUE(fs::is_fifo(dir / "PIPE.TXT"));
 }
 
 // Files may grow to 4 bytes while it lives: the second line fails.

@@ -17,6 +17,7 @@
 #include "shell/menutree.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -137,7 +138,8 @@ TEST_P(IfCaseLessonScreen, ShowsTheListingAndTheGarbageOfC) {
   Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLessons, IfCaseLessonScreen, testing::Values(kIfLesson, kCaseLesson));
+INSTANTIATE_TEST_SUITE_P(BothLessons, IfCaseLessonScreen, testing::Values(kIfLesson, kCaseLesson),
+                         [](const auto& info) { return info.param == kIfLesson ? "If" : "Case"; });
 
 // --- Paths through the listings ----------------------------------------------
 
@@ -147,6 +149,9 @@ struct PathCase {
   std::vector<int> lines;  // the lines executed, in order
   std::string output;
 };
+std::string CaseName(const PathCase& p) {
+  return testnames::Identifier({p.lesson == kIfLesson ? "If_" : "Case_", std::string(1, p.c)});
+}
 void PrintTo(const PathCase& p, std::ostream* os) {
   *os << (p.lesson == kIfLesson ? "if" : "case") << " '" << p.c << "'";
 }
@@ -212,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{kIfLesson, '[', {1, 2, 3, 5, 8, 9}, "Not letter"},
         PathCase{kIfLesson, '`', {1, 2, 3, 5, 8, 9}, "Not letter"},
         PathCase{kIfLesson, '{', {1, 2, 3, 5, 6, 8, 9}, "Not letter"},
-        PathCase{kIfLesson, '~', {1, 2, 3, 5, 6, 8, 9}, "Not letter"}));
+        PathCase{kIfLesson, '~', {1, 2, 3, 5, 6, 8, 9}, "Not letter"}),
+    testnames::ByCaseName<PathCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     CaseLesson, IfCasePaths,
@@ -233,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{kCaseLesson, '@', {1, 2, 3, 5, 7, 9, 10}, "Special"},
         PathCase{kCaseLesson, '[', {1, 2, 3, 5, 7, 9, 10}, "Special"},
         PathCase{kCaseLesson, '`', {1, 2, 3, 5, 7, 9, 10}, "Special"},
-        PathCase{kCaseLesson, '{', {1, 2, 3, 5, 7, 9, 10}, "Special"}));
+        PathCase{kCaseLesson, '{', {1, 2, 3, 5, 7, 9, 10}, "Special"}),
+    testnames::ByCaseName<PathCase>);
 
 // --- Restart and hot keys -------------------------------------------------------
 

@@ -1,5 +1,9 @@
 // The integers lesson from end to end: its screen, its statements with
 // 16-bit arithmetic, and the lesson run's restart and exit paths.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "screen/windows.h"
 #include "shell/menutree.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -105,6 +110,11 @@ struct StatementCase {
   char changed;  // 'X', 'Y' or 'Z'
   int expected;
 };
+std::string CaseName(const StatementCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class Statements : public IntegersScenario,
                    public testing::WithParamInterface<StatementCase> {};
@@ -152,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"3", "4", 18, 'Y', 7},
         StatementCase{"3", "4", 19, 'X', -1},
         StatementCase{"3", "4", 20, 'Y', 1},
-        StatementCase{"$FFFF", "101b", 3, 'Z', 4}));     // the readers' notations
+        StatementCase{"$FFFF", "101b", 3, 'Z', 4}),
+    testnames::ByCaseName<StatementCase>);     // the readers' notations
 
 TEST_F(IntegersScenario, DivisionByZeroIsRefusedAndNothingChanges) {
   ToLesson();
@@ -263,12 +274,19 @@ TEST_F(IntegersScenario, HelpAtTheStartPromptReturnsToThePrompt) {
 }
 
 TEST_F(IntegersScenario, EveryStartShowsRandomValues) {
-  ToLesson();
-  Check([] {
-    // Z is shown before anything was assigned: its value is the garbage the
-    // start put there.
-    EXPECT_NE(RowText(23).find(std::to_string(Integers.Z)), std::string::npos);
-  });
+  // Four starts of the lesson: each shows the garbage its start put into
+  // X, Y and Z (Z before anything was assigned), and the starts differ.
+  auto starts = std::make_shared<std::set<std::array<std::int16_t, 3>>>();
+  for (int start = 0; start < 4; ++start) {
+    ToLesson();
+    Check([starts] {
+      EXPECT_NE(RowText(23).find(" " + std::to_string(Integers.Z)), std::string::npos) << RowText(23);
+      starts->insert({Integers.X, Integers.Y, Integers.Z});
+    });
+    Type(' ');
+    Press({kScanF10});
+  }
+  Check([starts] { EXPECT_EQ(starts->size(), 4u) << "two starts gave the same values"; });
   Run();
 }
 

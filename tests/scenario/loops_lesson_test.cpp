@@ -130,7 +130,12 @@ TEST_P(LoopsLessonScreen, ShowsTheWholeListingAndThreeIntegerRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoop, LoopsLessonScreen,
-                         testing::Values(kForLesson, kWhileLesson, kRepeatLesson));
+                         testing::Values(kForLesson, kWhileLesson, kRepeatLesson),
+                         [](const auto& info) {
+                           return info.param == kForLesson     ? "For"
+                                  : info.param == kWhileLesson ? "While"
+                                                               : "Repeat";
+                         });
 
 TEST_F(LoopsScenario, LongLayoutShowsTheRowsTwoBytesApart) {
   SwitchHexBinOn();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -149,6 +150,8 @@ struct MoveCase {
   std::vector<Scan> keys;
   int current, top, bottom;
 };
+std::string CaseName(const MoveCase& c) { return c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuMoves : public MenuLoopBase, public testing::WithParamInterface<MoveCase> {};
 
@@ -194,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"PgUpToTopOfView", true, {kScanEnd, kScanPgUp}, 8, 8, 20},
         MoveCase{"PgUpOnTopTurnsThePage", true, {kScanEnd, kScanPgUp, kScanPgUp}, 1, 1, 13},
         MoveCase{"HomeScrollsBackToTheTop", true, {kScanEnd, kScanHome}, 1, 1, 13}),
-    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    testnames::ByCaseName<MoveCase>);
 
 TEST_F(MenuLoopBase, ScrolledLessonMenuShowsBothArrows) {
   BuildLessonMenu();

@@ -8,6 +8,7 @@
 #include "shell/menutree.h"
 #include "shell/settingsblock.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -78,6 +79,29 @@ struct PickCase {
   std::vector<Scan> moves;
   std::uint8_t result;
 };
+// The keys of a case by name: "Up", "PgDn" ...
+std::string KeyNames(const std::vector<Scan>& keys) {
+  std::string text;
+  for (Scan k : keys) {
+    switch (k) {
+      case kScanUp: text += "Up"; break;
+      case kScanDown: text += "Down"; break;
+      case kScanLeft: text += "Left"; break;
+      case kScanRight: text += "Right"; break;
+      case kScanPgUp: text += "PgUp"; break;
+      case kScanPgDn: text += "PgDn"; break;
+      case kScanHome: text += "Home"; break;
+      case kScanEnd: text += "End"; break;
+      default: text += "Scan" + std::to_string(static_cast<int>(k)); break;
+    }
+  }
+  return text.empty() ? "None" : text;
+}
+std::string CaseName(const PickCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Target", Number(c.target), "_Attribute", Number(c.attribute), "_Keys", KeyNames(c.moves)});
+}
+void PrintTo(const PickCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class PaletteMoves : public ModesScenario,
                      public testing::WithParamInterface<PickCase> {};
@@ -107,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{1, 1, {kScanLeft}, 0x7B},                // background 0 wraps to 7
         PickCase{5, 1, {kScanPgDn}, 0x53},                // the other intensity
         PickCase{5, 1, {kScanPgDn, kScanPgUp}, 0x5B},     // and back
-        PickCase{2, 5, {}, 0x0E}));                       // unchanged
+        PickCase{2, 5, {}, 0x0E}),
+    testnames::ByCaseName<PickCase>);                       // unchanged
 
 TEST_F(ModesScenario, EscAndAltXLeaveTheColourTableAsItWas) {
   const ColourTableData before = kDeliveredColourTable;

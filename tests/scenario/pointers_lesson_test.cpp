@@ -12,6 +12,7 @@
 #include "screen/keys.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -109,6 +110,8 @@ struct RefusalCase {
   int item;
   std::string message;
 };
+std::string CaseName(const RefusalCase& c) { return c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class PointersRefusals : public PointersScenario,
                  public testing::WithParamInterface<RefusalCase> {};
@@ -153,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"NilReadln", true, kReadPointee, kNil},
                     RefusalCase{"NilFromX", true, kPointeeFromX, kNil},
                     RefusalCase{"NilFromY", true, kPointeeFromY, kNil}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    testnames::ByCaseName<RefusalCase>);
 
 TEST_F(PointersScenario, ReadingThroughPIsSeenInTheVariableAndBack) {
   Start();
@@ -187,6 +190,8 @@ struct ThroughCase {
   int item;
   int x, y;  // after the statement, from X = 42 and Y = -3
 };
+std::string CaseName(const ThroughCase& c) { return c.name; }
+void PrintTo(const ThroughCase& c, std::ostream* os) { *os << c.name; }
 
 class PointersThrough : public PointersScenario,
                 public testing::WithParamInterface<ThroughCase> {};
@@ -215,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ThroughCase{"XReadsY", kPAtY, kXFromPointee, -3, -3},
                     ThroughCase{"YReadsX", kPAtX, kYFromPointee, 42, 42},
                     ThroughCase{"XReadsItself", kPAtX, kXFromPointee, 42, -3}),
-    [](const testing::TestParamInfo<ThroughCase>& info) { return info.param.name; });
+    testnames::ByCaseName<ThroughCase>);
 
 TEST_F(PointersScenario, UncheckedReadsTakeWhatTheDataWindowShowsForPAt) {
   Start();

@@ -21,6 +21,7 @@
 #include "shell/menutree.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -187,7 +188,10 @@ TEST_P(ProceduresLessonScreen, ShowsTheListingAndTheGarbageOfEveryRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLessons, ProceduresLessonScreen,
-                         testing::Values(kProceduresLesson, kParametersLesson));
+                         testing::Values(kProceduresLesson, kParametersLesson),
+                         [](const auto& info) {
+                           return info.param == kProceduresLesson ? "Procedures" : "Parameters";
+                         });
 
 // --- The procedures and functions lesson, step by step --------------------------
 
@@ -196,6 +200,7 @@ struct ProceduresRun {
   std::int16_t x1, x2;
 };
 void PrintTo(const ProceduresRun& r, std::ostream* os) { *os << r.first << " then " << r.second; }
+std::string CaseName(const ProceduresRun& r) { return testnames::Identifier({r.first, "_Then_", r.second}); }
 
 class ProceduresSteps : public ProceduresScenario,
                         public testing::WithParamInterface<ProceduresRun> {};
@@ -280,7 +285,8 @@ TEST_P(ProceduresSteps, FollowTheCallsIntoProcAndFuncAndBack) {
 INSTANTIATE_TEST_SUITE_P(Table, ProceduresSteps,
                          testing::Values(ProceduresRun{"5", "7", 5, 7},
                                          ProceduresRun{"-32768", "32767", -32768, 32767},
-                                         ProceduresRun{"$10", "-1", 16, -1}));
+                                         ProceduresRun{"$10", "-1", 16, -1}),
+                         testnames::ByCaseName<ProceduresRun>);
 
 // --- The parameter passing lesson, step by step ------------------------------------
 
@@ -289,6 +295,7 @@ struct ParametersRun {
   std::int16_t X, Y, YAfter;
 };
 void PrintTo(const ParametersRun& r, std::ostream* os) { *os << "X " << r.x << ", Y " << r.y; }
+std::string CaseName(const ParametersRun& r) { return testnames::Identifier({"X_", r.x, "_Y_", r.y}); }
 
 class ProceduresParameterSteps : public ProceduresScenario,
                                  public testing::WithParamInterface<ParametersRun> {};
@@ -359,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ProceduresParameterSteps,
                                          // Inc(B) wraps Y around with B.
                                          ParametersRun{"-5", "32767", -5, 32767, -32768},
                                          // Inc(A) wraps the copy; X stays.
-                                         ParametersRun{"32767", "-1", 32767, -1, 0}));
+                                         ParametersRun{"32767", "-1", 32767, -1, 0}),
+                         testnames::ByCaseName<ParametersRun>);
 
 // Leaving Proc its parameters turn back into garbage: new random contents
 // (runs of the lesson differ), shown in both rows, while X and Y stay.

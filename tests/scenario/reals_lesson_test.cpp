@@ -1,6 +1,6 @@
 // The reals lesson from end to end: its screen, its statements in the 6-byte
 // Real format, the tests of divisors and of the arguments of Exp, Ln and
-// Sqrt, the bounds of the values read, and the restart.
+// Sqrt and the bounds of the values read (the restart: lesson_restart_test.cpp).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "screen/windows.h"
 #include "shell/menutree.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -132,6 +133,11 @@ struct StatementCase {
   int item;
   std::string z;  // Z as the data window shows it
 };
+std::string CaseName(const StatementCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class RealStatements : public RealsScenario,
                    public testing::WithParamInterface<StatementCase> {};
@@ -183,13 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"1E18", "-1E18", 19, k1E36},            // no overflow
         StatementCase{"1E18", "-1E18", 6, "-" + k1E36},
         StatementCase{"1E18", "1", 3, "1000000000000000000.00000000"},  // 1 is lost
-        StatementCase{"1E18", "1E-30", 8, "0.00000000"}));    // underflow gives 0
+        StatementCase{"1E18", "1E-30", 8, "0.00000000"}),
+    testnames::ByCaseName<StatementCase>);    // underflow gives 0
 
 struct RefusalCase {
   std::string x, y;
   int item;
   std::string message;
 };
+std::string CaseName(const RefusalCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class RealRefusals : public RealsScenario, public testing::WithParamInterface<RefusalCase> {
  protected:
@@ -228,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"-4", "0", 21, kSqrtMessage},
         RefusalCase{"0", "-0.001", 22, kSqrtMessage},
         RefusalCase{"1E18", "1E-30", 7, kOverflow},  // the quotient has no Real value
-        RefusalCase{"-1E-30", "1E18", 8, kOverflow}));
+        RefusalCase{"-1E-30", "1E18", 8, kOverflow}),
+    testnames::ByCaseName<RefusalCase>);
 
 TEST_F(RealsScenario, LongLayoutShowsAddressesSixBytesApart) {
   SwitchHexBinOn();
@@ -242,30 +255,6 @@ TEST_F(RealsScenario, LongLayoutShowsAddressesSixBytesApart) {
     EXPECT_EQ(RowText(kRowX, 22, 51), "  DSEG:$0000 │ 2.50000000     ");
     EXPECT_EQ(RowText(kRowY, 22, 35), "  DSEG:$0006 │");
     EXPECT_EQ(RowText(kRowZ, 22, 35), "  DSEG:$000C │");
-  });
-  Run();
-}
-
-TEST_F(RealsScenario, AltRRestartsWithNewRandomValues) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "2.5");
-  Readln(2, "0");
-  Choose(3);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    // The values read are gone: every variable has a new random value.
-    EXPECT_NE(Reals.X, Real::FromDouble(2.5));
-    EXPECT_NE(Reals.Y, Real{});
-    EXPECT_NE(Reals.Z, Real::FromDouble(2.5));
-    EXPECT_EQ(ValueText(kRowX), Shown(Reals.X));
-    EXPECT_EQ(ValueText(kRowY), Shown(Reals.Y));
-    EXPECT_EQ(ValueText(kRowZ), Shown(Reals.Z));
-    EXPECT_EQ(Shell.LessonNumber, 4);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, 51, 79), std::string(29, ' '));
   });
   Run();
 }

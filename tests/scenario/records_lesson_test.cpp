@@ -1,6 +1,6 @@
 // The records lesson from end to end: the four field rows, reading names
 // and ages, whole-record assignments against field assignments, the
-// addresses of the fields and the restart.
+// addresses of the fields (the restart: lesson_restart_test.cpp).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -13,6 +13,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -102,6 +103,11 @@ struct AssignCase {
   std::string xName, yName;  // shown after the statement
   int xAge, yAge;
 };
+std::string CaseName(const AssignCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_", c.xName, "_", c.yName, "_", Number(c.xAge), "_", Number(c.yAge)});
+}
+void PrintTo(const AssignCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class RecordsAssignments : public RecordsScenario,
                            public testing::WithParamInterface<AssignCase> {};
@@ -137,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AssignCase{7, "Mary", "Mary", 30, 255},    // X.Name := Y.Name
                     AssignCase{8, "abcd", "abcd", 30, 255},    // Y.Name := X.Name
                     AssignCase{9, "abcd", "Mary", 255, 255},   // X.Age := Y.Age
-                    AssignCase{10, "abcd", "Mary", 30, 30}));  // Y.Age := X.Age
+                    AssignCase{10, "abcd", "Mary", 30, 30}),
+    testnames::ByCaseName<AssignCase>);  // Y.Age := X.Age
 
 // A name assignment copies the length and the characters within it; a
 // record assignment copies every byte, the unused characters too.
@@ -221,29 +228,6 @@ TEST_F(RecordsScenario, AddressesShowTheFieldsOfBothRecords) {
         {kRowYName, "DSEG:$000C"}, {kRowYAge, "DSEG:$0017"}};
     for (const auto& [row, address] : rows)
       EXPECT_NE(RowText(row).find(address), std::string::npos) << RowText(row);
-  });
-  Run();
-}
-
-TEST_F(RecordsScenario, RestartGivesBothRecordsNewRandomContents) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "abcd");
-  Readln(2, "30");
-  Choose(6);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    const RecordsVars& v = Records;
-    EXPECT_EQ(Shell.LessonNumber, 14);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_LE(v.X.nameLength, 10);
-    EXPECT_LE(v.Y.nameLength, 10);
-    EXPECT_FALSE(Name(v.X) == "abcd" && v.X.Age == 30 && Name(v.Y) == "abcd" && v.Y.Age == 30);
-    EXPECT_EQ(RowBytes(kRowXName, 22, 24 + v.X.nameLength), " '" + Name(v.X) + "'");
-    EXPECT_EQ(Value(kRowYAge), AgeValue(v.Y.Age));
-    EXPECT_EQ(RowText(2, 52, 79), std::string(28, ' '));
   });
   Run();
 }

@@ -21,6 +21,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -118,6 +119,9 @@ struct RunCase {
   std::vector<std::string> output;
 };
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.start << ".." << c.finish; }
+std::string CaseName(const RunCase& c) {
+  return "From" + std::to_string(c.start) + "To" + std::to_string(c.finish);
+}
 
 class Runs : public RecursionScenario, public testing::WithParamInterface<RunCase> {};
 
@@ -141,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     Recursion, Runs,
     testing::Values(RunCase{5, 3, {"5", "5"}}, RunCase{2, 2, {"2", "2"}},
                     RunCase{0, 2, {"0", "1", "2", "2", "1", "0"}},
-                    RunCase{19, 20, {"19", "20", "20", "19"}}));
+                    RunCase{19, 20, {"19", "20", "20", "19"}}),
+    testnames::ByCaseName<RunCase>);
 
 TEST_F(RecursionScenario, FramesOnTheStackAndXAtItsStackAddress) {
   SwitchHexBinOn();

@@ -1,7 +1,8 @@
 // The scalar type lesson from end to end: its screen, the Day values with
 // their names and the bare ordinals of bytes outside the type, the range
 // test of every new value (signed bytes, X added as a number), the Ord
-// output, the reader's bounds, the long layout and the restart.
+// output, the reader's bounds and the long layout (the restart:
+// lesson_restart_test.cpp).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -116,6 +118,11 @@ struct DayCase {
   int item;
   std::optional<int> stored;  // the new ordinal; none = refused
 };
+std::string CaseName(const DayCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_D1_", Number(c.d1), "_D2_", Number(c.d2), "_X_", Number(c.x)});
+}
+void PrintTo(const DayCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class DayStatements : public ScalarScenario, public testing::WithParamInterface<DayCase> {};
 
@@ -179,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{1, 9, 1, 16, 0},             // Dec(D1, X): Monday - 1
         DayCase{1, 9, 2, 16, std::nullopt},
         DayCase{9, 6, 6, 17, 0},             // Dec(D2, X): Saturday - 6
-        DayCase{9, 250, 255, 17, std::nullopt}));
+        DayCase{9, 250, 255, 17, std::nullopt}),
+    testnames::ByCaseName<DayCase>);
 
 TEST_F(ScalarScenario, ReadlnAndOrdGoThroughTheIOWindow) {
   ToLesson();
@@ -228,28 +236,6 @@ TEST_F(ScalarScenario, LongLayoutShowsOneByteAddresses) {
     EXPECT_EQ(RowText(kRowD2, 1, 50), "║ D2     │ Day      │  DSEG:$0001 │   5 Friday    ");
     EXPECT_EQ(RowText(kRowX, 21, 33), "│  DSEG:$0002");
   });
-  Run();
-}
-
-TEST_F(ScalarScenario, AltRRestartsTheLessonWithFreshValues) {
-  ToLesson();
-  Type(' ');
-  ReadlnX("4");
-  Choose(2);  // D1 := Day(X);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    EXPECT_EQ(Shell.LessonNumber, 10);
-    EXPECT_EQ(SelectedItem, 1);
-    const WindowDesc& io = Window(kIOWindow);
-    EXPECT_EQ(RowText(2, io.x1 + 1, 79), std::string(79 - io.x1, ' '));
-    // The rows show the bytes the restart put into the variables.
-    EXPECT_EQ(RowText(kRowD1, 23, 36), DayCell(Scalar.D1));
-    EXPECT_EQ(RowText(kRowD2, 23, 36), DayCell(Scalar.D2));
-  });
-  Press({kScanF10});
-  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 

@@ -1,7 +1,7 @@
 // The sets lesson from end to end: its screen, ReadSet and Readln(C), the
 // set operators on all 32 bits with the Boolean results written to the I/O
 // window, the hidden non-letter members, a hot key inside a reader, the
-// long layout and the restart.
+// long layout (the restart: lesson_restart_test.cpp).
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -134,6 +135,16 @@ struct SetCase {
   std::string expected;  // the members of the changed set, or the text
   std::string shown;     // the changed set as the data window shows it
 };
+std::string Items(const std::vector<int>& items) {
+  std::string text;
+  for (int item : items) text += "_" + std::to_string(item);
+  return text;
+}
+std::string CaseName(const SetCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Items", Items(c.items), "_S1_", c.s1, "_S2_", c.s2, "_C_", c.c});
+}
+void PrintTo(const SetCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class SetStatements : public SetsScenario, public testing::WithParamInterface<SetCase> {};
 
@@ -188,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AB", "ABC", "", {19}, 0, "FALSE", ""},  // S2 <= S1
         SetCase{"AB", "BC", "", {18}, 0, "FALSE", ""},   // neither a subset
         SetCase{"AB", "BC", "", {19}, 0, "FALSE", ""},
-        SetCase{"", "", "", {18}, 0, "TRUE", ""}));      // [] <= []
+        SetCase{"", "", "", {18}, 0, "TRUE", ""}),
+    testnames::ByCaseName<SetCase>);      // [] <= []
 
 TEST_F(SetsScenario, BooleanResultIsWrittenWithItsTrailingBlank) {
   ToLesson();
@@ -292,28 +304,6 @@ TEST_F(SetsScenario, LongLayoutShowsSetsFourBytesApart) {
     EXPECT_EQ(RowText(kRowS3, 21, 33), "│  DSEG:$0008");
     EXPECT_EQ(RowText(kRowC, 21, 33), "│  DSEG:$000C");
   });
-  Run();
-}
-
-TEST_F(SetsScenario, AltRRestartsWithFreshRandomValues) {
-  ToLesson();
-  Type(' ');
-  ReadSet(1, "");
-  ReadSet(2, "");
-  Choose(4);  // S3 := S1 + S2;
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    EXPECT_EQ(Shell.LessonNumber, 11);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, kIOLeft, kIORight), std::string(28, ' '));  // the I/O window is cleared
-    // Thirteen bytes refilled: three empty sets all staying empty is
-    // practically impossible.
-    EXPECT_FALSE(Sets.S1 == LetterSet{} && Sets.S2 == LetterSet{} && Sets.S3 == LetterSet{});
-  });
-  Press({kScanF10});
-  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 

@@ -4,10 +4,14 @@
 // current directory, with a fake program file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +25,7 @@
 #include "runtime/heap.h"
 #include "runtime/programend.h"
 #include "screen/colours.h"
+#include "screen/ioerror.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/textutil.h"
@@ -29,6 +34,7 @@
 #include "shell/settingsblock.h"
 #include "support/screen_probe.h"
 #include "support/clean_start.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -226,16 +232,67 @@ TEST_F(SettingsTest, SaveIntoAFileWithoutMarkerShowsTheErrorUnderThePrompt) {
   }
 }
 
+// The names in the directory, sorted.
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(SettingsTest, FailedWriteEndsTheProgramAndLeavesTheFileWhole) {
   const Bytes delivered = DeliveredProgram();
   WriteFile("NIMBO.EXE", delivered);
-  fs::create_directory("NIMBO.EXE.new");  // the new file cannot be made
+  // Files may grow to 100 bytes: the new program file cannot be written.
+  // The program ignores SIGXFSZ, so the write fails instead of the program.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
   EXPECT_THROW(SaveSettings(), FatalStop);
-  EXPECT_NE(ProgramEnd.fatalMessage.find("NIMBO.EXE"), std::string::npos);
-  EXPECT_NE(ProgramEnd.fatalMessage.find(IOErrorText(5)), std::string::npos)
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(ProgramEnd.fatalMessage, FileErrorMessage(kIODiskWriteError, "NIMBO.EXE"))
       << cp866::ToUtf8(ProgramEnd.fatalMessage);
   EXPECT_EQ(ReadFile("NIMBO.EXE"), delivered);
-  EXPECT_TRUE(fs::is_directory("NIMBO.EXE.new"));
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"NIMBO.EXE"}) << "the new file stays behind";
+}
+
+// Whatever lies beside the program under the name of an earlier fixed
+// temporary, the save makes a new file of its own and writes nothing else.
+TEST_F(SettingsTest, SaveIgnoresWhatLiesUnderTheOldTemporaryName) {
+  fs::create_directory("elsewhere");
+  const Bytes victim = Filler(300);
+  WriteFile("elsewhere/VICTIM", victim, fs::perms(0600));
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", [] { fs::create_symlink("elsewhere/VICTIM", "NIMBO.EXE.new"); }},
+      {"a dangling link", [] { fs::create_symlink("elsewhere/MADE", "NIMBO.EXE.new"); }},
+      {"a directory", [] { fs::create_directory("NIMBO.EXE.new"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("NIMBO.EXE", DeliveredProgram(), fs::perms(0751));
+    c.plant();
+    const auto planted = fs::symlink_status("NIMBO.EXE.new").type();
+    SavedSettings.showHexBin = 1;
+    EXPECT_EQ(SaveAndReadError(), "");
+    EXPECT_EQ(ReadFile("NIMBO.EXE")[5001 + kSettingsMarkerSize + 1], 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("NIMBO.EXE")));
+    EXPECT_EQ(fs::status("NIMBO.EXE").permissions() & fs::perms::all, fs::perms(0751));
+    EXPECT_EQ(fs::symlink_status("NIMBO.EXE.new").type(), planted);
+    EXPECT_EQ(ReadFile("elsewhere/VICTIM"), victim);
+    EXPECT_EQ(fs::status("elsewhere/VICTIM").permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(Names("elsewhere"), std::vector<std::string>{"VICTIM"});
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"NIMBO.EXE", "NIMBO.EXE.new", "elsewhere"}));
+    fs::remove("NIMBO.EXE.new");
+    ResetSavedSettings();
+  }
 }
 
 TEST_F(SettingsTest, SaveThroughALinkWritesTheProgramFileItself) {
@@ -265,9 +322,8 @@ TEST_F(SettingsTest, SavedSettingsComeBackAtTheNextStart) {
 }
 
 TEST_F(SettingsTest, TheBuiltProgramFileCarriesTheTrailer) {
-  const char* runDir = std::getenv("NIMBO_RUN_DIR");
-  const fs::path program = runDir ? fs::path(runDir) / "NIMBO.EXE" : fs::path();
-  if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "NIMBO.EXE is not built";
+  const fs::path program = RunDir() / "NIMBO.EXE";
+  if (!fs::exists(program)) GTEST_SKIP() << "NIMBO.EXE is not built";
   const long size = static_cast<long>(fs::file_size(program));
   EXPECT_EQ(FindSettingsMarker(program.string()), size - kSettingsMarkerFromEnd);
   EXPECT_TRUE(LoadSettingsFromProgramFile(program.string()));

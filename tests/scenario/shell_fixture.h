@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "shell/startup.h"
+#include "support/run_dir.h"
 #include "support/screen_probe.h"
 
 namespace shelltest {
@@ -34,12 +35,12 @@ class ShellScenario : public testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     home = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("nimbo-scenario-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-    fs::create_directories(dir);
-    const char* runDir = std::getenv("NIMBO_RUN_DIR");
-    ASSERT_NE(runDir, nullptr) << "NIMBO_RUN_DIR names the folder with NIMBO.HLP";
-    fs::copy_file(fs::path(runDir) / "NIMBO.HLP", dir / "NIMBO.HLP");
+    // A fresh name of its own: a folder left behind by an earlier run (of a
+    // process that had the same id) is never reused.
+    std::string pattern = (fs::temp_directory_path() / "nimbo-scenario-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    fs::copy_file(RunDir() / "NIMBO.HLP", dir / "NIMBO.HLP");
     fs::current_path(dir);
   }
   void TearDown() override {
@@ -104,7 +105,6 @@ class ShellScenario : public testing::Test {
   console::HeadlessHost host;
   std::ostringstream out;
   std::filesystem::path home, dir;
-  static inline int runs = 0;
   long keyGapMs = 0, keyTime = 0;
 };
 

@@ -190,20 +190,21 @@ TEST_F(ShellScenario, LetterFStartsTheForLessonAndTheTreeComesBack) {
   Run();
 }
 
-TEST_F(ShellScenario, ALessonNotYetInTheCourseSaysSo) {
-  Press({kScanDown});
-  Enter();
-  Press({kScanHome, kScanDown});  // "Звуки"
-  Enter();
-  Check([] {
-    EXPECT_NE(probe::ScreenText().find(" Звуки - урок ещё не готов."), std::string::npos)
-        << probe::ScreenText();
-  });
-  Esc();
-  Check([] {
-    EXPECT_EQ(CurrentMenu, &ScreensSoundsMenu);
-    EXPECT_EQ(Shell.LessonNumber, 0);
-  });
+// Every item of the three groups starts its lesson: the first wait is the
+// lesson's start prompt over its screen.
+TEST_F(ShellScenario, EveryLessonItemStartsItsLesson) {
+  for (int lesson = 1; lesson <= 28; ++lesson) {
+    OpenLesson(lesson);
+    Check([lesson] {
+      EXPECT_EQ(Shell.LessonNumber, lesson);
+      EXPECT_NE(probe::ScreenText().find("Нажми F1 - подсказка или любую клавишу   -   старт"),
+                std::string::npos)
+          << "lesson " << lesson << "\n" << probe::ScreenText();
+    });
+    Press({kScanF10});
+    Esc();
+  }
+  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 
@@ -226,14 +227,13 @@ TEST_F(ShellScenario, LessonNumbersFollowTheItemsOfEachGroup) {
     Press({kScanHome});
     for (int i = 1; i < c.item; ++i) Press({kScanDown});
     Enter();
-    // The first wait of the lesson (its start prompt), or the box of a
-    // lesson that is not part of the course yet.
+    // The first wait of the lesson: its start prompt.
     Check([c] {
       EXPECT_EQ(LessonName, cp866::FromUtf8Lossy(c.name));
       EXPECT_EQ(Shell.LessonNumber, c.lesson);
     });
-    // Esc closes the box or passes the start prompt; F10 then leaves a
-    // lesson and is ignored in the menus.
+    // Esc passes the start prompt; F10 then leaves the lesson and is
+    // ignored in the menus.
     Esc();
     Press({kScanF10});
     Check([] {

@@ -12,6 +12,7 @@
 #include "screen/windows.h"
 #include "shell/menutree.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -185,6 +186,11 @@ struct MethodCase {
   int method;  // menu item of the method, 1..4
   int comparisons, exchanges;
 };
+std::string CaseName(const MethodCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Method", Number(c.method), c.order == 7 ? "_Ascending" : "_Descending"});
+}
+void PrintTo(const MethodCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class SortingSteps : public SortingScenario,
                      public testing::WithParamInterface<MethodCase> {};
@@ -228,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MethodCase{8, 1, 45, 45},
                     MethodCase{8, 2, 45, 45},
                     MethodCase{8, 3, 17, 13},
-                    MethodCase{8, 4, 5, 5}));
+                    MethodCase{8, 4, 5, 5}),
+    testnames::ByCaseName<MethodCase>);
 
 TEST_F(SortingScenario, StepsShowTheFirstPairsOfEachMethod) {
   ToLesson();

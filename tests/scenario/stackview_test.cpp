@@ -10,6 +10,7 @@
 #include "lesson/stackview.h"
 #include "lesson_parts_fixture.h"
 #include "screen/textutil.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ struct ScrollCase {
   std::uint16_t viewBase;
 };
 void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.pushes << " pushes"; }
+std::string CaseName(const ScrollCase& c) { return std::to_string(c.pushes) + "Pushes"; }
 
 class StackViewScroll : public StackViewTest, public testing::WithParamInterface<ScrollCase> {};
 
@@ -171,7 +173,8 @@ TEST_P(StackViewScroll, TheViewFollowsTheStackPointerAndComesBack) {
 INSTANTIATE_TEST_SUITE_P(StackView, StackViewScroll,
                          testing::Values(ScrollCase{5, 0xFFFF}, ScrollCase{6, 0xFFFD},
                                          ScrollCase{7, 0xFFFB}, ScrollCase{10, 0xFFF5},
-                                         ScrollCase{127, 0xFF0B}));
+                                         ScrollCase{127, 0xFF0B}),
+                         testnames::ByCaseName<ScrollCase>);
 
 TEST(StackViewFormatSegOfs, NormalisesTheOffsetToSixteenBytes) {
   struct Case {

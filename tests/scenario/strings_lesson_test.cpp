@@ -12,6 +12,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -85,6 +86,16 @@ struct StatementCase {
   std::string expectS1, expectS2;
   int expectX1, expectX2;
 };
+std::string Items(const std::vector<int>& items) {
+  std::string text;
+  for (int item : items) text += "_" + std::to_string(item);
+  return text;
+}
+std::string CaseName(const StatementCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Items", Items(c.items), "_S1_", c.s1, "_S2_", c.s2, "_X1_", c.x1, "_X2_", c.x2});
+}
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class StringsStatements : public StringsScenario,
                           public testing::WithParamInterface<StatementCase> {};
@@ -158,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"40000", "", "5", "5", {21}, "40000", "", -25536, 0},
         StatementCase{"   ", "", "5", "5", {21}, "   ", "", 0, 4},
         StatementCase{"", "-$10", "5", "5", {22}, "", "-$10", 0, -16},
-        StatementCase{"", "1x", "5", "5", {22}, "", "1x", 2, 0}));
+        StatementCase{"", "1x", "5", "5", {22}, "", "1x", 2, 0}),
+    testnames::ByCaseName<StatementCase>);
 
 TEST_F(StringsScenario, ReadlnTakesAtMostTenPrintableCharacters) {
   ToLesson();

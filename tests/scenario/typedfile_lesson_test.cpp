@@ -158,6 +158,29 @@ TEST_F(TypedFileScenario, RecordsAreWrittenSoughtAndReadBack) {
   Run();
 }
 
+// A record of another program (or a damaged one) with a length byte above
+// 10: Rec.S holds it as read, and its row shows the ten characters the
+// variable has, never what lies beyond Rec.S.
+TEST_F(TypedFileScenario, ALengthByteAboveTenShowsTheTenCharactersOfRecS) {
+  {
+    std::string record = Record(5, "ABCDEFGHIJ", std::string(6, '\0'), ' ');
+    record[2] = static_cast<char>(255);
+    std::ofstream("TEMP.TYP", std::ios::binary) << record;
+  }
+  Start();
+  Choose(kAssign);
+  Choose(kReset);
+  Choose(kRead);
+  ExpectNoError();
+  Check([] {
+    EXPECT_EQ(TypedFile.Rec.S.length, 255);
+    EXPECT_EQ(Value(kRowS), "'ABCDEFGHIJ'" + std::string(57 - 12, ' '));
+    EXPECT_TRUE(Shows(kRowI, "      5 ")) << Value(kRowI);
+    EXPECT_TRUE(Shows(kRowR, "0.00000000 ")) << Value(kRowR);
+  });
+  Run();
+}
+
 TEST_F(TypedFileScenario, ReadingAtTheEndGives100AndChangesNoRow) {
   {
     std::ofstream out("TEMP.TYP", std::ios::binary);

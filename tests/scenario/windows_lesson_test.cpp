@@ -17,6 +17,7 @@
 #include "shell/menutree.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -149,6 +150,11 @@ struct CheckCase {
   WindowsVars vars;
   std::string message;
 };
+std::string CaseName(const CheckCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"X1_", Number(c.vars.X1), "_Y1_", Number(c.vars.Y1), "_X2_", Number(c.vars.X2), "_Y2_", Number(c.vars.Y2), "_Color_", Number(c.vars.Color)});
+}
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class WindowChecks : public WindowsLessonScenario,
                      public testing::WithParamInterface<CheckCase> {};
@@ -182,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{{10, 0, 5, 30, 7}, "X1 должна быть меньше или равна  X2."},
         CheckCase{{1, 0, 80, 30, 7}, "Y1 должна быть больше   0."},
         CheckCase{{1, 1, 80, 26, 7}, "Y2 д.б. меньше, чем  26."},
-        CheckCase{{1, 20, 80, 3, 7}, "Y1 должна бытьменьше или равна   Y2."}));
+        CheckCase{{1, 20, 80, 3, 7}, "Y1 должна бытьменьше или равна   Y2."}),
+    testnames::ByCaseName<CheckCase>);
 
 TEST_F(WindowsLessonScenario, TypedTextIsYellowOnBlueAndTheScreenComesBack) {
   ToLesson();

@@ -1,6 +1,6 @@
 // The words lesson from end to end: its screen, the bit operations on
 // 16-bit unsigned values with the shift count taken modulo 32, the reader's
-// bounds, the long layout and the restart.
+// bounds and the long layout (the restart: lesson_restart_test.cpp).
 #include <cstdint>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "screen/windows.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace shelltest {
 namespace {
@@ -69,6 +70,11 @@ struct WordCase {
   int item;
   int expected;  // Z
 };
+std::string CaseName(const WordCase& c) {
+  using testnames::Number;
+  return testnames::Identifier({"Item", Number(c.item), "_X_", c.x, "_Y_", c.y});
+}
+void PrintTo(const WordCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class WordStatements : public WordsScenario,
                        public testing::WithParamInterface<WordCase> {
@@ -119,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"4660", "0", 14, 18},           // Hi(X): $12
         WordCase{"0", "$ABCD", 15, 0xAB},        // Hi(Y)
         WordCase{"4660", "0", 16, 13330},        // Swap(X): $3412
-        WordCase{"0", "1111111100000000B", 17, 255}));  // Swap(Y), binary entry
+        WordCase{"0", "1111111100000000B", 17, 255}),
+    testnames::ByCaseName<WordCase>);  // Swap(Y), binary entry
 
 TEST_F(WordsScenario, ReaderTakesWordsOnlyWithinZeroTo65535) {
   ToLesson();
@@ -155,27 +162,6 @@ TEST_F(WordsScenario, LongLayoutShowsAddressesHexAndBinary) {
     EXPECT_EQ(RowText(kRowZ, 1, 67),
               "║ Z      │ Word     │  DSEG:$0004 │   13330 $3412 00110100 00010010");
   });
-  Run();
-}
-
-TEST_F(WordsScenario, AltRRestartsTheLessonWithFreshValues) {
-  ToLesson();
-  Type(' ');
-  Readln(1, "4660");
-  Choose(14);  // Z := Hi(X);
-  Press({kScanAltR});
-  Check([] { EXPECT_TRUE(OnScreen("-   рестарт   примера")) << probe::ScreenText(); });
-  Type(' ');
-  Check([] {
-    EXPECT_EQ(Shell.LessonNumber, 2);
-    EXPECT_EQ(SelectedItem, 1);
-    EXPECT_EQ(RowText(2, 50, 79), std::string(30, ' '));  // the I/O window is cleared
-    // The rows show the values the restart put into the variables.
-    EXPECT_NE(RowText(kRowX).find(" " + std::to_string(Words.X)), std::string::npos);
-    EXPECT_NE(RowText(kRowZ).find(" " + std::to_string(Words.Z)), std::string::npos);
-  });
-  Press({kScanF10});
-  Check([] { EXPECT_EQ(Shell.LessonNumber, 0); });
   Run();
 }
 

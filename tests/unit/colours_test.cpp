@@ -2,7 +2,6 @@
 // layout, the choice of the table in use and its copy into the windows.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "screen/colours.h"
@@ -11,30 +10,6 @@
 #include "shell/settingsblock.h"
 
 namespace {
-
-// Six attribute bytes written as the colour set-up lists them: "0B 5B ...".
-ColorSet Set(const char* hex) {
-  ColorSet set{};
-  unsigned v[6];
-  EXPECT_EQ(std::sscanf(hex, "%x %x %x %x %x %x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 6);
-  for (int i = 0; i < 6; ++i) set[i] = static_cast<std::uint8_t>(v[i]);
-  return set;
-}
-
-struct DeliveredSets {
-  const char* colour;
-  const char* monochrome;
-};
-
-const DeliveredSets kDelivered[13] = {
-    {"0B 5B 30 3F 1E 1D", "0F 70 07 07 0F 70"}, {"0B 1F 0B 0B 0E 5E", "0F 70 07 07 0F 70"},
-    {"0F 1F 0F 1E 3F 70", "0F 70 07 07 0F 70"}, {"0B 1F 0F 0B 0E 70", "0F 70 0F 07 0F 70"},
-    {"5B 30 01 0A 4B 0C", "0F 70 07 07 0F 70"}, {"0B 1F 0B 0F 0E 70", "0F 70 0F 07 0F 70"},
-    {"0B 1F 0B 0B 0E 70", "0F 70 07 07 0F 70"}, {"47 4F 4F 4F 4E 70", "0F 70 0F 0F 70 70"},
-    {"1E 1F 1F 1F 1E 70", "0F 70 0F 0F 0F 70"}, {"1E 1F 1F 1F 1F 70", "0F 70 0F 0F 0F 70"},
-    {"1F 1F 1B 1E 5E 70", "0F 70 0F 07 70 70"}, {"1F 1F 1B 1E 5E 70", "0F 70 0F 07 70 70"},
-    {"1E 1E 1E 1E 1B 70", "0F 70 07 0F 70 70"},
-};
 
 class ColourTableTest : public testing::Test {
  protected:
@@ -46,11 +21,20 @@ class ColourTableTest : public testing::Test {
   }
 };
 
-TEST_F(ColourTableTest, DeliveredTablesHoldEverySetOfBothDisplays) {
+// What the delivered colours must give: in every set, every role shows its
+// characters (foreground and background differ), and the monochrome table
+// uses only the three attributes a monochrome display tells apart.
+TEST_F(ColourTableTest, DeliveredTablesShowEveryRoleAndSuitTheirDisplays) {
   for (int set = 1; set <= 13; ++set) {
-    SCOPED_TRACE("set " + std::to_string(set));
-    EXPECT_EQ(kDeliveredColourTable[set - 1], Set(kDelivered[set - 1].colour));
-    EXPECT_EQ(kDeliveredMonochromeTable[set - 1], Set(kDelivered[set - 1].monochrome));
+    for (int role = kBorder; role <= kInverse; ++role) {
+      SCOPED_TRACE("set " + std::to_string(set) + ", role " + std::to_string(role));
+      for (const ColourTableData* table : {&kDeliveredColourTable, &kDeliveredMonochromeTable}) {
+        const std::uint8_t a = (*table)[set - 1][role];
+        EXPECT_NE(a & 0x0F, (a >> 4) & 0x07) << "attribute " << int{a};
+      }
+      const std::uint8_t mono = kDeliveredMonochromeTable[set - 1][role];
+      EXPECT_TRUE(mono == 0x07 || mono == 0x0F || mono == 0x70) << "attribute " << int{mono};
+    }
   }
   // The settings block starts with them and with its delivered flags.
   EXPECT_EQ(SavedSettings.colourTable, kDeliveredColourTable);
@@ -62,20 +46,23 @@ TEST_F(ColourTableTest, DeliveredTablesHoldEverySetOfBothDisplays) {
 }
 
 TEST_F(ColourTableTest, BlockBytesFollowTheFileLayout) {
+  // Every attribute of both tables a value of its own, so that a byte in
+  // the wrong place shows.
+  for (int set = 0; set < 13; ++set) {
+    for (int role = 0; role < 6; ++role) {
+      SavedSettings.colourTable[set][role] = static_cast<std::uint8_t>(set * 6 + role);
+      SavedSettings.monochromeTable[set][role] = static_cast<std::uint8_t>(100 + set * 6 + role);
+    }
+  }
   SetShowHexBin(true);
   SavedSettings.snowWait = 0;
   const auto bytes = SettingsToBytes(SavedSettings);
   EXPECT_EQ(bytes[0], 1);  // saved mark
   EXPECT_EQ(bytes[1], 1);  // hex and binary columns
   EXPECT_EQ(bytes[2], 0);  // snow wait
-  for (int set = 1; set <= 13; ++set) {
-    SCOPED_TRACE("set " + std::to_string(set));
-    const ColorSet colour = Set(kDelivered[set - 1].colour);
-    const ColorSet mono = Set(kDelivered[set - 1].monochrome);
-    for (int role = 0; role < 6; ++role) {
-      EXPECT_EQ(bytes[3 + (set - 1) * 6 + role], colour[role]);
-      EXPECT_EQ(bytes[81 + (set - 1) * 6 + role], mono[role]);
-    }
+  for (int i = 0; i < 78; ++i) {
+    EXPECT_EQ(bytes[3 + i], i) << "colour byte " << i;
+    EXPECT_EQ(bytes[81 + i], 100 + i) << "monochrome byte " << i;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,37 @@ TEST(LeafbindSource, TopicNumberComesFromTheFileName) {
                {"01integers.txt", -1}, {"01-.txt", -1},     {"01-x.text", -1},
                {"ab-x.txt", -1}};
   for (const auto& c : cases) EXPECT_EQ(leafbind::TopicNumberOfFileName(c.name), c.topic) << c.name;
+}
+
+// The course's own sources carry "@#pascal" marker lines around the Pascal
+// texts of the help (the tests compile those texts): they are comments, so
+// the sources give exactly the texts they give without them.
+TEST(LeafbindSource, PascalMarkersOfTheCourseTextsNeverReachTheHelpFile) {
+  const char* dir = NIMBO_HELP_DIR;
+  int markers = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".txt") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::istringstream lines(whole.str());
+    std::string unmarked;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("@#pascal"))
+        ++markers;
+      else
+        unmarked += line + "\n";
+    }
+    const std::string name = e.path().filename().string();
+    std::vector<Diagnostic> errors;
+    const HelpTopicText marked = leafbind::ParseTopicSource(whole.str(), name, errors);
+    const HelpTopicText plain = leafbind::ParseTopicSource(unmarked, name, errors);
+    ASSERT_TRUE(errors.empty()) << AllErrors(errors);
+    EXPECT_EQ(marked.helpLines, plain.helpLines) << name;
+    EXPECT_EQ(marked.introLines, plain.introLines) << name;
+    EXPECT_EQ(marked.questions.size(), plain.questions.size()) << name;
+  }
+  EXPECT_GT(markers, 0) << "the course texts have no marked Pascal texts";
 }
 
 // --- the layout of the file ------------------------------------------------

@@ -3,15 +3,19 @@
 // records of typed files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <string>
 
 #include "runtime/pascalfile.h"
+#include "support/case_names.h"
+#include "support/watchdog.h"
 
 namespace {
 
@@ -22,9 +26,9 @@ class PascalFileTest : public testing::Test {
  protected:
   void SetUp() override {
     home = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("nimbo-pascalfile-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-    fs::create_directories(dir);
+    std::string pattern = (fs::temp_directory_path() / "nimbo-pascalfile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
     fs::current_path(dir);
   }
   void TearDown() override {
@@ -50,7 +54,6 @@ class PascalFileTest : public testing::Test {
   pascal::TextFileVar text;
   pascal::TypedFileVar typed;
   fs::path home, dir;
-  static inline int runs = 0;
 };
 
 using PascalFileText = PascalFileTest;
@@ -201,6 +204,8 @@ struct NumberCase {
   int result;
   int value;
 };
+std::string CaseName(const NumberCase& c) { return testnames::Identifier({"File_", c.file}); }
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class PascalFileIntegers : public PascalFileTest,
                            public testing::WithParamInterface<NumberCase> {};
@@ -219,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"$FF", 0, 255}, NumberCase{"70000", 0, 4464},
                     NumberCase{"12x", 106, 0}, NumberCase{"-", 106, 0},
                     NumberCase{"", 0, 0}, NumberCase{" \r\n ", 0, 0},
-                    NumberCase{"99999999999", 106, 0}));
+                    NumberCase{"99999999999", 106, 0}),
+    testnames::ByCaseName<NumberCase>);
 
 TEST_F(PascalFileText, NumbersFollowEachOtherAndOnlyTheFirstCharactersCount) {
   OpenWith("1 2.5E1\r\n" + std::string(40, '0') + "7 end");
@@ -253,6 +259,51 @@ TEST_F(PascalFileText, RealsAreReadBackAsWritten) {
   EXPECT_EQ(pascal::ReadReal(text, r), 106);  // "."
   EXPECT_EQ(pascal::ReadReal(text, r), 0);    // "1e"
   EXPECT_EQ(r, Real::FromLong(1));
+}
+
+// The scratch file's name holds something that is no plain file of the
+// course's own: every open refuses it at once with 5 (access denied), the
+// file stays closed, and nothing outside the folder is read, emptied or made.
+TEST_F(PascalFileTest, OpensRefuseLinksAndSpecialFilesWithoutWaiting) {
+  fs::create_directory("elsewhere");
+  struct Kind {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Kind kinds[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("TEMP.TXT", 0666), 0); }},
+      {"a link to a file elsewhere", [] { fs::create_symlink("elsewhere/KEEP", "TEMP.TXT"); }},
+      {"a dangling link", [] { fs::create_symlink("elsewhere/MADE", "TEMP.TXT"); }},
+      {"a directory", [] { fs::create_directory("TEMP.TXT"); }},
+      {"a device", [] { fs::create_symlink("/dev/zero", "TEMP.TXT"); }},
+  };
+  struct Open {
+    const char* what;
+    std::function<int(pascal::TextFileVar&, pascal::TypedFileVar&)> open;
+  };
+  const Open opens[] = {
+      {"Rewrite(Text)", [](auto& t, auto&) { return pascal::Rewrite(t); }},
+      {"Reset(Text)", [](auto& t, auto&) { return pascal::Reset(t); }},
+      {"Append(Text)", [](auto& t, auto&) { return pascal::Append(t); }},
+      {"Rewrite(File)", [](auto&, auto& f) { return pascal::Rewrite(f, 19); }},
+      {"Reset(File)", [](auto&, auto& f) { return pascal::Reset(f, 19); }},
+  };
+  const Watchdog watchdog(20);
+  for (const Kind& kind : kinds) {
+    for (const Open& open : opens) {
+      SCOPED_TRACE(std::string(kind.what) + ", " + open.what);
+      Put("elsewhere/KEEP", "keep");
+      kind.make();
+      pascal::Assign(text, "TEMP.TXT");
+      pascal::Assign(typed, "TEMP.TXT");
+      EXPECT_EQ(open.open(text, typed), 5);
+      EXPECT_EQ(text.state.mode, kFileClosed);
+      EXPECT_EQ(typed.state.mode, kFileClosed);
+      EXPECT_EQ(Disk("elsewhere/KEEP"), "keep");
+      EXPECT_FALSE(fs::exists("elsewhere/MADE"));
+      fs::remove("TEMP.TXT");
+    }
+  }
 }
 
 TEST_F(PascalFileTyped, RecordsAreWrittenReadAndSoughtByNumber) {

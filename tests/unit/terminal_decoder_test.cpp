@@ -4,6 +4,7 @@
 // dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +184,28 @@ TEST(TerminalDecoderTest, LongInputInOneReadDecodesCompletely) {
   bytes += "\x1b";
   want.push_back(C(27));
   EXPECT_EQ(Decode(bytes), want);
+}
+
+// A paste that arrives in reads of every length, cut inside sequences and
+// UTF-8 characters, with some keys taken between the reads: the keys of
+// one read, in order.
+TEST(TerminalDecoderTest, LongInputInUnevenReadsDecodesAsInOne) {
+  std::string bytes;
+  for (int i = 0; i < 500; ++i) bytes += "a\x1b[1;5Dя\x1bx\x1bOP12\x1b[15~";
+  const Keys whole = Decode(bytes);
+  ASSERT_EQ(whole.size(), 500u * 8);
+  TerminalDecoder d;
+  Keys got;
+  Key k;
+  std::size_t at = 0;
+  for (std::size_t chunk = 1; at < bytes.size(); chunk = chunk % 37 + 1) {
+    const std::size_t n = std::min(chunk, bytes.size() - at);
+    d.Feed(bytes.data() + at, n, 0);
+    at += n;
+    for (std::size_t take = 0; take < chunk % 3 && d.Next(k, 0); ++take) got.push_back(k);
+  }
+  for (const Key& key : Drain(d, 0)) got.push_back(key);
+  EXPECT_EQ(got, whole);
 }
 
 TEST(TerminalDecoderTest, AllCyrillicLettersWithAltAreTheirLatinKeys) {

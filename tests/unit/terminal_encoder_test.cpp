@@ -152,6 +152,8 @@ TEST(TerminalEncoderTest, SendsOnlyWhatChanged) {
     const char* what;
     std::vector<std::tuple<int, int, char, std::uint8_t>> cells;  // column, row, ch, attr
     std::string bytes;
+    // Cells that differ from the screen above in both frames (not changed).
+    std::vector<std::tuple<int, int, char, std::uint8_t>> unchanged = {};
   };
   const Change kChanges[] = {
       {"one cell", {{34, 12, 'a', 0x07}}, "\x1b[12;34Ha"},
@@ -168,14 +170,25 @@ TEST(TerminalEncoderTest, SendsOnlyWhatChanged) {
       {"a blank in another colour changes only the background",
        {{5, 9, ' ', 0x1F}},
        "\x1b[9;5H\x1b[44m "},
+      {"a gap of blanks on another background is skipped",
+       {{10, 10, '1', 0x07}, {13, 10, '2', 0x07}},
+       "\x1b[10;10H1\x1b[2C2",
+       {{11, 10, ' ', 0x17}, {12, 10, ' ', 0x17}}},
+      {"a gap of blanks on the same background is written again, whatever their foreground",
+       {{10, 11, '1', 0x07}, {13, 11, '2', 0x07}},
+       "\x1b[11;10H1  2",
+       {{11, 11, ' ', 0x0E}, {12, 11, ' ', 0x01}}},
   };
   for (const Change& c : kChanges) {
     SCOPED_TRACE(c.what);
-    Screen changed = screen;
+    Screen before = screen;
+    for (const auto& [col, row, ch, attr] : c.unchanged)
+      before.Put(col, row, static_cast<std::uint8_t>(ch), attr);
+    Screen changed = before;
     for (const auto& [col, row, ch, attr] : c.cells)
       changed.Put(col, row, static_cast<std::uint8_t>(ch), attr);
     TerminalEncoder e(ColourLevel::k16);
-    e.Encode(screen.frame(), true);
+    e.Encode(before.frame(), true);
     EXPECT_EQ(e.Encode(changed.frame(), true), c.bytes);
     EXPECT_EQ(e.Encode(changed.frame(), true), "");
   }

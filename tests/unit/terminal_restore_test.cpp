@@ -26,9 +26,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/terminal_host.h"
 #include "runtime/cp866.h"
+#include "runtime/scratchfiles.h"
 
 namespace {
 
@@ -38,11 +40,19 @@ const std::string kLeave = "\x1b[?1049l";
 const std::string kEnter = "\x1b[?1049h";
 const std::string kGreeting = "Привет";
 
-// The course's side: takes the terminal, shows a greeting and a blinking
-// "B" at the start of row 2, and reads keys. 's' crashes with a segmentation
+// A scratch file of the course, made before it takes the terminal (an
+// absolute name, so that the child's current directory does not matter).
+std::string ScratchFile;
+
+// The course's side: notes its scratch file, takes the terminal, shows a
+// greeting and a blinking "B" at the start of row 2, and reads keys. 's' crashes with a segmentation
 // fault, 'a' aborts, 'q' ends normally; Esc ends with exit code 27, Alt-X
 // (which a hung-up terminal gives) with 45.
 [[noreturn]] void RunCourse() {
+  if (!ScratchFile.empty()) {
+    std::ofstream(ScratchFile) << "scratch";
+    KeepScratchFile(ScratchFile.c_str());
+  }
   console::TerminalHost host;
   if (!host.Open(std::cerr)) _exit(3);
   std::array<std::uint8_t, console::kScreenBytes> cells{};
@@ -233,25 +243,63 @@ void Launch(Session& s, Options options = {}) {
   ASSERT_TRUE(s.Raw());
 }
 
+// A folder of its own for the scratch file of every course started.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char pattern[] = "/tmp/nimbo-restore-XXXXXX";
+    if (mkdtemp(pattern)) folder_ = pattern;
+    ScratchFile = folder_ + "/TEMP.TXT";
+  }
+  ~ScratchFolder() {
+    unlink(ScratchFile.c_str());
+    rmdir(folder_.c_str());
+    ScratchFile.clear();
+  }
+
+ private:
+  std::string folder_;
+};
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Every signal whose default action ends the program, from outside or as a
+// crash: the terminal comes back, the scratch file goes, and the program
+// ends by that very signal.
 TEST(TerminalRestoreTest, EveryEndingGivesTheTerminalBack) {
   struct Ending {
-    const char* what;
+    std::string what;
     int signal;
     char key;  // not 0: the course ends itself on this key
   };
-  const Ending kEndings[] = {
-      {"SIGTERM", SIGTERM, 0},    {"SIGHUP", SIGHUP, 0},
-      {"SIGINT", SIGINT, 0},      {"SIGQUIT", SIGQUIT, 0},
+  std::vector<Ending> endings = {
+      {"SIGTERM", SIGTERM, 0},     {"SIGHUP", SIGHUP, 0},
+      {"SIGINT", SIGINT, 0},       {"SIGQUIT", SIGQUIT, 0},
       {"a segmentation fault", SIGSEGV, 's'},
-      {"abort()", SIGABRT, 'a'},  {"SIGSEGV sent", SIGSEGV, 0},
-      {"SIGBUS", SIGBUS, 0},      {"SIGFPE", SIGFPE, 0},
-      {"SIGILL", SIGILL, 0},
+      {"abort()", SIGABRT, 'a'},   {"SIGSEGV sent", SIGSEGV, 0},
+      {"SIGBUS", SIGBUS, 0},       {"SIGFPE", SIGFPE, 0},
+      {"SIGILL", SIGILL, 0},       {"SIGTRAP", SIGTRAP, 0},
+      {"SIGSYS", SIGSYS, 0},       {"SIGALRM", SIGALRM, 0},
+      {"SIGUSR1", SIGUSR1, 0},     {"SIGUSR2", SIGUSR2, 0},
+      {"SIGXCPU", SIGXCPU, 0},     {"SIGVTALRM", SIGVTALRM, 0},
+      {"SIGPROF", SIGPROF, 0},     {"SIGPOLL", SIGPOLL, 0},
+#ifdef SIGSTKFLT
+      {"SIGSTKFLT", SIGSTKFLT, 0},
+#endif
+#ifdef SIGPWR
+      {"SIGPWR", SIGPWR, 0},
+#endif
   };
-  for (const Ending& e : kEndings) {
+  endings.push_back({"SIGRTMIN", SIGRTMIN, 0});
+  endings.push_back({"SIGRTMIN+5", SIGRTMIN + 5, 0});
+  endings.push_back({"SIGRTMAX", SIGRTMAX, 0});
+  for (const Ending& e : endings) {
     SCOPED_TRACE(e.what);
+    const ScratchFolder folder;
     Session s;
     Launch(s);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(Exists(ScratchFile));
     const std::size_t mark = s.out.size();
     if (e.key)
       s.Type(e.key);
@@ -259,7 +307,24 @@ TEST(TerminalRestoreTest, EveryEndingGivesTheTerminalBack) {
       kill(s.course, e.signal);
     EXPECT_EQ(s.Finish(), 128 + e.signal);
     ExpectGivenBack(s, mark);
+    EXPECT_FALSE(Exists(ScratchFile)) << "the scratch file stays";
   }
+}
+
+// A closed pipe and the file size limit make a write fail with an error
+// that the course reports; their signals do not end it.
+TEST(TerminalRestoreTest, BrokenPipeAndFileSizeSignalsAreIgnored) {
+  const ScratchFolder folder;
+  Session s;
+  Launch(s);
+  if (HasFatalFailure()) return;
+  kill(s.course, SIGPIPE);
+  kill(s.course, SIGXFSZ);
+  const std::size_t mark = s.out.size();
+  s.Type('q');
+  EXPECT_EQ(s.Finish(), 0);
+  ExpectGivenBack(s, mark);
+  EXPECT_TRUE(Exists(ScratchFile)) << "an ending handler ran";
 }
 
 TEST(TerminalRestoreTest, NormalEndGivesTheTerminalBack) {

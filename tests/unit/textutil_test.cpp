@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -208,12 +209,16 @@ TEST_F(TextUtilRandom, RandomInRangeStaysInsideAndReachesBothEnds) {
   EXPECT_EQ(seen.size(), 7u);
   EXPECT_EQ(RandomInRange(5, 5), 5);
   EXPECT_EQ(RandomInRange(5, 4), 5);  // an empty range gives its start
+  // The widest range: no overflow, values spread over the whole of it.
+  bool below = false, above = false;
   for (int i = 0; i < 100; ++i) {
-    const int v = RandomInRange(INT_MIN, INT_MAX);  // the widest range, no overflow
-    (void)v;
+    const int v = RandomInRange(INT_MIN, INT_MAX);
+    below |= v < INT_MIN / 2;
+    above |= v > INT_MAX / 2;
     const int w = RandomInRange(0, 10);
     ASSERT_TRUE(w >= 0 && w <= 10);
   }
+  EXPECT_TRUE(below && above);
 }
 
 TEST_F(TextUtilRandom, RandomRealLiesInTheHalfOpenRange) {
@@ -275,10 +280,16 @@ class TextUtilConsole : public testing::Test {
   console::HeadlessHost host;
 };
 
-TEST_F(TextUtilConsole, BeepIsATenthOfASecondAt220HzAndABell) {
-  Beep();
-  EXPECT_EQ(host.Tones(), (std::vector<console::ToneEvent>{{0, 220}, {100, 0}}));
-  EXPECT_EQ(host.Bells(), 1);
+TEST_F(TextUtilConsole, BeepIsATenthOfASecondAt220HzAndABellWhereTonesAreNotHeard) {
+  for (const bool heard : {false, true}) {
+    SCOPED_TRACE(heard ? "tones heard" : "tones not heard");
+    console::HeadlessHost fresh;
+    fresh.SetTonesHeard(heard);
+    console::Start(fresh);
+    Beep();
+    EXPECT_EQ(fresh.Tones(), (std::vector<console::ToneEvent>{{0, 220}, {100, 0}}));
+    EXPECT_EQ(fresh.Bells(), heard ? 0 : 1);
+  }
 }
 
 TEST_F(TextUtilConsole, StartUpSeedsFromTheClock) {
@@ -314,10 +325,18 @@ TEST_F(TextUtilConsole, ExitStepWritesNothingWithoutAMessageOrAnOutput) {
   RunExitSteps();
   EXPECT_EQ(out.str(), "");
 
+  // Nowhere to write: the message goes nowhere else, neither into the
+  // stream named before nor onto the process's own output.
   ProgramEnd.standardOutput = nullptr;
   InitTextUtilities();
   ProgramEnd.fatalMessage = "x";
-  RunExitSteps();  // nowhere to write: nothing happens
+  std::ostringstream console;
+  std::streambuf* const cout = std::cout.rdbuf(console.rdbuf());
+  RunExitSteps();
+  std::cout.rdbuf(cout);
+  EXPECT_EQ(console.str(), "");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(ProgramEnd.exitSteps.empty());
 }
 
 }  // namespace

@@ -485,6 +485,24 @@ TEST_F(WriteWinTest, WriteWinLnEndsTheRowAndScrollsAtTheBottom) {
   EXPECT_EQ(console::CursorRow(), 8);
 }
 
+// Text at a position just past the interior (the row below it, the column
+// after it, the cell beyond the corner) never reaches the frame.
+TEST_F(WriteWinTest, TextJustPastTheInteriorLeavesTheFrameAlone) {
+  const std::pair<int, int> kPositions[] = {{1, 6}, {20, 6}, {21, 5}, {21, 6}, {1, 7}};
+  for (const auto& [x, y] : kPositions) {
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    const Cells before = Screenful();
+    WriteWinAt("zz", x, y, 0x1C);
+    for (int c = 11; c <= 32; ++c) {
+      EXPECT_EQ(probe::CharAt(c, 9), before[((9 - 1) * 80 + c - 1) * 2]) << "column " << c;
+      EXPECT_EQ(probe::AttrAt(c, 9), before[((9 - 1) * 80 + c - 1) * 2 + 1]) << "column " << c;
+    }
+    for (int r = 3; r <= 9; ++r)
+      EXPECT_EQ(probe::CharAt(32, r), before[((r - 1) * 80 + 32 - 1) * 2]) << "row " << r;
+    EXPECT_TRUE(BackgroundOutside({&w}));
+  }
+}
+
 TEST_F(WriteWinTest, CursorPlacedPastTheInteriorStaysInsideOnTheConsole) {
   GotoWindowXY(40, 30);
   EXPECT_EQ(w.cursorX, 40);

@@ -74,9 +74,9 @@ void Assignment() {
 }
 
 void Init() {
-  DeclareVar(kRowXName, kVarString, "X.Name", &Records.X.nameLength);
+  DeclareStringVar(kRowXName, "X.Name", &Records.X.nameLength, kNameLength);
   DeclareVar(kRowXAge, kVarByte, "X.Age", &Records.X.Age);
-  DeclareVar(kRowYName, kVarString, "Y.Name", &Records.Y.nameLength);
+  DeclareStringVar(kRowYName, "Y.Name", &Records.Y.nameLength, kNameLength);
   DeclareVar(kRowYAge, kVarByte, "Y.Age", &Records.Y.Age);
   FillGarbage(&Records, sizeof Records);
   // A string never holds more characters than it has room for: the random

@@ -96,8 +96,8 @@ void ValS2() {
 void Init() {
   DeclareVar(kRowX1, kVarInteger, "X1", &Strings.X1);
   DeclareVar(kRowX2, kVarInteger, "X2", &Strings.X2);
-  DeclareVar(kRowS1, kVarString, "S1", &Strings.S1);
-  DeclareVar(kRowS2, kVarString, "S2", &Strings.S2);
+  DeclareStringVar(kRowS1, "S1", Strings.S1);
+  DeclareStringVar(kRowS2, "S2", Strings.S2);
   FillGarbage(&Strings.X1, sizeof Strings.X1 + sizeof Strings.X2);
   Strings.S1.length = static_cast<std::uint8_t>(RandomInRange(0, 10));
   Strings.S2.length = static_cast<std::uint8_t>(RandomInRange(0, 10));

@@ -110,7 +110,7 @@ void Init() {
   DeclareVar(kRowC, kVarChar, "C", &TextFile.C);
   DeclareVar(kRowI, kVarInteger, "I", &TextFile.I);
   DeclareVar(kRowR, kVarReal, "R", &TextFile.R);
-  DeclareVar(kRowS, kVarString, "S", &TextFile.S);
+  DeclareStringVar(kRowS, "S", TextFile.S);
   pascal::Drop(TextFile.F);
   FillGarbage(&TextFile.C, sizeof TextFile - offsetof(TextFileVars, C));
   TextFile.S.length = static_cast<std::uint8_t>(RandomInRange(0, kTextFileStringMax));

@@ -88,7 +88,7 @@ void Init() {
   DeclareVar(kRowF, kVarFile, "F", &TypedFile.F);
   DeclareVar(kRowP, kVarWord, "P", &TypedFile.P);
   DeclareVar(kRowI, kVarInteger, "Rec.I", &TypedFile.Rec.I);
-  DeclareVar(kRowS, kVarString, "Rec.S", &TypedFile.Rec.S);
+  DeclareStringVar(kRowS, "Rec.S", TypedFile.Rec.S);
   DeclareVar(kRowR, kVarReal, "Rec.R", &TypedFile.Rec.R);
   pascal::Drop(TypedFile.F);
   FillGarbage(&TypedFile.P, sizeof TypedFile.P + sizeof TypedFile.Rec.I + sizeof TypedFile.Rec.S);

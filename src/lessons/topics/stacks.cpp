@@ -169,7 +169,7 @@ void Init() {
   DeclareVar(kRowI, kVarInteger, "I", &Stacks.I);
   DeclareVar(kRowW, kVarWord, "W", &Stacks.W);
   DeclareVar(kRowR, kVarReal, "R", Stacks.R);
-  DeclareVar(kRowS, kVarString, "S", Stacks.S);
+  DeclareStringVar(kRowS, "S", Stacks.S, kStacksStringLength);
   FillGarbage(&Stacks, sizeof Stacks);
   Stacks.S[0] = static_cast<std::uint8_t>(RandomInRange(0, kStacksStringLength));
   LayoutLessonScreen(true);

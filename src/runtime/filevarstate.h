@@ -1,0 +1,18 @@
+// The state at the start of every file variable: the Pascal file layer keeps
+// it up to date after each operation, and the data window reads it. All
+// bytes zero is a closed file (also a file not yet assigned).
+#pragma once
+
+#include <cstdint>
+
+enum FileVarMode : std::uint8_t {
+  kFileClosed = 0, kFileInput = 1, kFileOutput = 2, kFileInOut = 3,
+};
+struct FileVarState {
+  FileVarMode mode = kFileClosed;
+  std::uint8_t atEoln = 0;  // Text: the file is at an end of line
+  std::uint8_t atEof = 0;   // Text and File: the file is at its end
+  std::uint8_t unused = 0;
+  std::int32_t position = 0;  // File: the current record number
+  std::int32_t size = 0;      // File: the file's size in records
+};

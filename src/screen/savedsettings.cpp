@@ -1,0 +1,5 @@
+#include "screen/savedsettings.h"
+
+SettingsBlock SavedSettings;
+
+void ResetSavedSettings() { SavedSettings = SettingsBlock{}; }

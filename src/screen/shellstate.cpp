@@ -1,0 +1,3 @@
+#include "screen/shellstate.h"
+
+ShellState Shell;

@@ -289,7 +289,9 @@ TEST_F(TextUtilConsole, BeepIsATenthOfASecondAt220HzAndABellWhereTonesAreNotHear
     Beep();
     EXPECT_EQ(fresh.Tones(), (std::vector<console::ToneEvent>{{0, 220}, {100, 0}}));
     EXPECT_EQ(fresh.Bells(), heard ? 0 : 1);
+    console::Stop();  // never left attached to a host that goes out of scope
   }
+  console::Start(host);
 }
 
 TEST_F(TextUtilConsole, StartUpSeedsFromTheClock) {

@@ -142,8 +142,44 @@ void SetBreakCheck(bool on) { Console.breakCheck = on; }
 
 int VideoMode() { return Console.startupMode; }
 
+namespace {
+
+KeyJournal* Journal = nullptr;
+
+bool Silent() { return Journal && Journal->Silent(); }
+
+std::uint8_t HostKeyByte() {
+  std::uint8_t b = 0;
+  if (Journal && Journal->Replay(false, b)) return b;
+  Flush();
+  b = TheHost().ReadKeyByte();
+  if (Journal) Journal->Record(false, b);
+  return b;
+}
+
+bool HostKeyWaiting() {
+  std::uint8_t answer = 0;
+  if (Journal && Journal->Replay(true, answer)) return answer != 0;
+  Flush();
+  const bool waiting = TheHost().KeyWaiting();
+  if (Journal) Journal->Record(true, waiting ? 1 : 0);
+  return waiting;
+}
+
+}  // namespace
+
+KeyJournal* SetKeyJournal(KeyJournal* journal) {
+  KeyJournal* const before = Journal;
+  Journal = journal;
+  return before;
+}
+
+void UnrecordKeys(int count) {
+  if (Journal) Journal->Unrecord(count);
+}
+
 void Flush() {
-  if (!Console.host) return;
+  if (!Console.host || Silent()) return;
   Frame frame;
   frame.cells = Console.cells.data();
   frame.cursorColumn = Console.cursorColumn;
@@ -154,8 +190,7 @@ void Flush() {
 
 bool KeyPressed() {
   if (Console.heldByte >= 0) return true;
-  Flush();
-  return TheHost().KeyWaiting();
+  return HostKeyWaiting();
 }
 
 std::uint8_t ReadKey() {
@@ -164,26 +199,31 @@ std::uint8_t ReadKey() {
     Console.heldByte = -1;
     return b;
   }
-  Flush();
-  return TheHost().ReadKeyByte();
+  return HostKeyByte();
 }
 
 void WaitForKey() {
   if (Console.heldByte >= 0) return;
-  Flush();
-  Console.heldByte = TheHost().ReadKeyByte();
+  Console.heldByte = HostKeyByte();
 }
 
 void DiscardKeys() {
   while (KeyPressed()) ReadKey();
 }
 
-void Sound(unsigned hz) { TheHost().Tone(hz); }
-void NoSound() { TheHost().Silence(); }
-void Bell() { TheHost().Bell(); }
+void Sound(unsigned hz) {
+  if (!Silent()) TheHost().Tone(hz);
+}
+void NoSound() {
+  if (!Silent()) TheHost().Silence();
+}
+void Bell() {
+  if (!Silent()) TheHost().Bell();
+}
 bool TonesHeard() { return TheHost().TonesHeard(); }
 
 void Delay(unsigned milliseconds) {
+  if (Silent()) return;
   Flush();
   TheHost().Delay(milliseconds);
 }

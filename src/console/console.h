@@ -97,4 +97,26 @@ TimeOfDay GetTime();
 // Hands the screen to the host now (done by every wait).
 void Flush();
 
+// A journal of the keyboard. While one is installed, every key byte taken
+// from the host and every answer of the key-waiting test is recorded in it;
+// while it replays, it gives those bytes and answers itself, and the waits,
+// tones and screen hand-overs are skipped, so that a stretch of the program
+// can be run again exactly and unseen.
+class KeyJournal {
+ public:
+  virtual ~KeyJournal() = default;
+  // True, with the value, when the journal gives the next key byte
+  // (keyTest false) or key-waiting answer (keyTest true) itself.
+  virtual bool Replay(bool keyTest, std::uint8_t& value) = 0;
+  virtual void Record(bool keyTest, std::uint8_t value) = 0;
+  // Drops the last count key bytes recorded (with the answers recorded
+  // after them), for a key that the reader has served itself.
+  virtual void Unrecord(int count) = 0;
+  // True while it replays: nothing is shown, played or waited for.
+  virtual bool Silent() const = 0;
+};
+// Installs a journal (nullptr: none); gives the one installed before.
+KeyJournal* SetKeyJournal(KeyJournal* journal);
+void UnrecordKeys(int count);
+
 }  // namespace console

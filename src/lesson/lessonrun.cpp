@@ -6,6 +6,7 @@
 #include "lesson/helpfile.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
+#include "lesson/stepback.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -54,14 +55,24 @@ void RunLesson(void (*const procedure)()) {
   const ColorSet treeMenus = ColourSet(kMenuColours);
   ColourSet(kMenuColours) = ColourSet(kLessonMenuColours);
 
+  Menus.stepTaken = &NoteMenuStep;
+  Menus.stepBack = &MenuStepBack;
+
   do {
     ClearSourceLines();
     ClearVarSlots();
     LessonMenu.hookDone = false;
-    if (Shell.LessonBuilt) StartExample();
-    if (!Keys.HotKeyHit || Keys.LastHotKey == kKeyAltR) procedure();
+    // A pass ended for a step back runs again at once, unseen, up to it.
+    if (Shell.LessonBuilt && !StepBackPending()) StartExample();
+    if (!Keys.HotKeyHit || Keys.LastHotKey == kKeyAltR) {
+      BeginLessonPass();
+      procedure();
+      EndLessonPass();
+    }
     if (Keys.LastHotKey == kKeyAltR) Keys.HotKeyHit = false;
   } while (!Keys.HotKeyHit);
+  Menus.stepTaken = nullptr;
+  Menus.stepBack = nullptr;
 
   ColourSet(kMenuColours) = treeMenus;
   if (Keys.LastHotKey == kKeyF10) {

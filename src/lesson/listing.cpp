@@ -1,6 +1,7 @@
 #include "lesson/listing.h"
 
 #include "lesson/msgbox.h"
+#include "lesson/stepback.h"
 #include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -93,7 +94,7 @@ void ExecuteLine(int n) {
   DrawLine(n, w.colours[kInverse]);
 
   ShowPrompt(kExecutePrompt);
-  GetKey();
+  WaitAtStep();
   ClosePrompt();
   if (Keys.HotKeyHit) return;
 

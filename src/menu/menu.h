@@ -68,6 +68,10 @@ struct Menu {
 // The one menu record that every lesson fills with its statements.
 struct MenuState {
   Menu LessonMenu;
+  // Installed by the lesson run: a statement of a lesson menu is about to
+  // be carried out; Backspace in a lesson menu (the last step taken back).
+  void (*stepTaken)() = nullptr;
+  void (*stepBack)() = nullptr;
 };
 extern MenuState Menus;
 

@@ -117,6 +117,7 @@ void ChooseItem(MenuLoop& loop, Menu& m) {
   } else {
     void (*const action)() = item.action;
     if (m.lessonForm) {
+      if (Menus.stepTaken) Menus.stepTaken();
       WindowDesc& io = Window(kIOWindow);
       if (io.x1 != 0) {
         OpenWindow(io);
@@ -281,6 +282,11 @@ void HandleKey(MenuLoop& loop, Menu& m) {
     case kKeyPgDn: PageDown(m); break;
     case kKeyUp: LineUp(m); break;
     case kKeyDown: LineDown(m); break;
+    case kKeyBackspace:
+      if (!m.lessonForm) break;
+      if (Menus.stepBack) Menus.stepBack();
+      loop.key = 0;
+      break;
     default:
       if (loop.key >= 'A' && loop.key <= 'Z') FirstLetter(loop, m);
       break;

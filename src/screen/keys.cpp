@@ -48,9 +48,15 @@ KeyCode MapControlKey(std::uint8_t ch) {
 // Runs the dialog that a hot key opens inside the reader (when installed).
 // The code stands when the dialog was left by a hot key of its own set;
 // otherwise the reader gives 0.
-KeyCode Serve(void (*dialog)(), KeyCode code) {
+//
+// The dialog is no part of the lesson: its key and its own keys stay out of
+// the key journal, so that running the lesson again does not open it again.
+KeyCode Serve(void (*dialog)(), KeyCode code, int keyBytes) {
   if (!dialog) return code;
+  console::UnrecordKeys(keyBytes);
+  console::KeyJournal* const journal = console::SetKeyJournal(nullptr);
   dialog();
+  console::SetKeyJournal(journal);
   return Keys.HotKeyHit ? code : 0;
 }
 
@@ -64,15 +70,17 @@ KeyCode MapConsoleKey(std::uint8_t first, std::uint8_t scan) {
 
 KeyCode ReadKeyCode() {
   KeyCode code = 0;
+  int keyBytes = 1;
   while (code == 0) {
     const std::uint8_t first = console::ReadKey();
     const std::uint8_t scan = first == 0 ? console::ReadKey() : 0;
+    keyBytes = first == 0 ? 2 : 1;
     code = MapConsoleKey(first, scan);
   }
   Keys.HotKeyHit = Keys.current.Has(code);
   Keys.LastHotKey = Keys.HotKeyHit ? code : 0;
-  if (Keys.LastHotKey == kKeyAltQ) return Serve(Keys.questionsDialog, code);
-  if (Keys.LastHotKey == kKeyF1) return Serve(Keys.helpViewer, code);
+  if (Keys.LastHotKey == kKeyAltQ) return Serve(Keys.questionsDialog, code, keyBytes);
+  if (Keys.LastHotKey == kKeyF1) return Serve(Keys.helpViewer, code, keyBytes);
   return code;
 }
 

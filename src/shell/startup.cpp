@@ -9,6 +9,8 @@
 #include "lesson/msgbox.h"
 #include "lesson/placement.h"
 #include "lesson/questions.h"
+#include "lesson/snapshot.h"
+#include "lessons/lessonstate.h"
 #include "menu/menu.h"
 #include "runtime/programend.h"
 #include "screen/colours.h"
@@ -93,6 +95,10 @@ int RunProgram(console::Host& host, std::ostream& out, const std::string& progra
     InstallHelpViewer();
     InstallQuestionsDialog();
     InstallPromptPlacement();
+    // A step taken back puts the lessons' own state back too.
+    InstallLessonsStateCopier(
+        {[]() -> std::shared_ptr<const void> { return CopyLessonsState(); },
+         [](const void* copy) { RestoreLessonsState(*static_cast<const LessonsCopy*>(copy)); }});
     MenuClear(LessonMenu);
     RunShell();
   } catch (const FatalStop&) {

@@ -7,6 +7,7 @@
 #include "lesson/msgbox.h"
 #include "lesson/questions.h"
 #include "lesson/stackview.h"
+#include "lesson/stepback.h"
 #include "lesson/vartable.h"
 #include "lessons/lessons.h"
 #include "menu/menu.h"
@@ -24,6 +25,7 @@
 void ResetAllState() {
   // Records that hold blocks go first, so that the memory budget is
   // counted from a clean start.
+  ResetStepBackState();
   ResetLessonsState();
   ResetMenuTreeState();
   ResetMenuState();

@@ -1,9 +1,9 @@
 // ECHOLAB.PAS, the learner's source of Swamp, Door, Dive and Forest, plays
 // the same schedule as the lesson. The file of the run folder is compiled
-// with Free Pascal in the Turbo Pascal dialect against a stand-in Crt unit
-// that keeps a virtual clock: it reports every tone with its time, asks this
-// test for every random number, and presses Esc at a given virtual time. The
-// lesson runs the same effect on the headless host with the same random
+// with fpc -Mtp, in the dialect the course teaches, against a stand-in Crt
+// unit that keeps a virtual clock: it reports every tone with its time, asks
+// this test for every random number, and presses Esc at a given virtual time.
+// The lesson runs the same effect on the headless host with the same random
 // numbers and the same Esc, and both timelines must be equal.
 #include <sys/wait.h>
 #include <unistd.h>

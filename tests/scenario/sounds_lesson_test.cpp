@@ -198,7 +198,11 @@ struct CycleCase {
   const char* name;
   int tonesPerCycle;
   std::uint64_t periodMs;
-  bool randomTone = false;  // the cycle's first tone is drawn anew
+  bool randomTone;  // the cycle's first tone is drawn anew
+  unsigned lowHz, highHz;  // every tone lies in this range
+  // Events of the first cycle that must be in the timeline as they are:
+  // the tones of each step, in their order and at their times.
+  std::vector<ToneEvent> marks;
 };
 void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 
@@ -206,7 +210,9 @@ void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 class RepeatingCycles : public SoundsScenario, public testing::WithParamInterface<CycleCase> {};
 
 // Esc pressed just after the second cycle began: exactly two cycles sound,
-// the second starts one period after the first, and the effect ends silent.
+// the second starts one period after the first, every tone lies in the
+// effect's range, the first cycle holds the given steps at their times, and
+// the effect ends silent.
 TEST_P(RepeatingCycles, TwoCyclesOfTheirLengthThenSilence) {
   const CycleCase& c = GetParam();
   Play(c.item);
@@ -219,6 +225,13 @@ TEST_P(RepeatingCycles, TwoCyclesOfTheirLengthThenSilence) {
   if (!c.randomTone) {
     EXPECT_EQ(starts[c.tonesPerCycle].hz, starts[0].hz) << c.name;
   }
+  for (const ToneEvent& e : starts) {
+    EXPECT_GE(e.hz, c.lowHz) << c.name << " at " << e.at;
+    EXPECT_LE(e.hz, c.highHz) << c.name << " at " << e.at;
+  }
+  for (const ToneEvent& m : c.marks)
+    EXPECT_NE(std::find(Tones().begin(), Tones().end(), m), Tones().end())
+        << c.name << ": no " << m.hz << " Hz at " << m.at;
   ASSERT_FALSE(Tones().empty());
   EXPECT_EQ(Tones().back().hz, 0u) << c.name;
   EXPECT_LE(Tones().back().at, static_cast<std::uint64_t>(escAt) + c.periodMs) << c.name;
@@ -227,15 +240,33 @@ TEST_P(RepeatingCycles, TwoCyclesOfTheirLengthThenSilence) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RepeatingCycles,
     testing::Values(
-        CycleCase{1, "Faucet", 4, 1048},      // 4 x 12, then 1000
-        CycleCase{2, "Phone", 100, 1800},     // 100 x 10, then 800
-        CycleCase{3, "Test", 200, 400},       // 100 x (2 + 2), no pause
-        CycleCase{4, "Alert", 271, 1313},     // 450..720 x 3, then 500
-        CycleCase{5, "Computer", 1, 140, true},  // 90, then 50
-        CycleCase{6, "Siren", 3002, 3002},    // 1501 up, 1501 down, 1 each
-        CycleCase{7, "Horse", 4, 506},        // 3 x (7 + 90), 15 + 200
-        CycleCase{10, "Door", 153, 2168},     // 50 x 19, 200 + 18 + 1000
-        CycleCase{11, "Bottle", 525, 6575}),  // 25 x 63 + 300..60, 500
+        // 4 x 12, then 1000
+        CycleCase{1, "Faucet", 4, 1048, false, 200, 440, {{36, 440}, {48, 0}}},
+        // 100 x 10, then 800
+        CycleCase{2, "Phone", 100, 1800, false, 1200, 1200, {{990, 1200}, {1000, 0}}},
+        // 100 x (2 + 2), no pause
+        CycleCase{3, "Test", 200, 400, false, 1800, 2000,
+                  {{0, 1800}, {2, 2000}, {396, 1800}, {398, 2000}, {400, 1800}}},
+        // 450..720 x 3, then 500
+        CycleCase{4, "Alert", 271, 1313, false, 450, 720,
+                  {{0, 450}, {3, 451}, {810, 720}, {813, 0}}},
+        // 200..399 for 90, then 50
+        CycleCase{5, "Computer", 1, 140, true, 200, 399, {{90, 0}}},
+        // 1501 up, 1501 down, 1 each
+        CycleCase{6, "Siren", 3002, 3002, false, 500, 2000, {{1, 500}, {1501, 2000}}},
+        // 3 x (7 + 90) at 100, 250, 100 Hz, then 300 Hz for 15 and 200
+        CycleCase{7, "Horse", 4, 506, false, 100, 300,
+                  {{0, 100}, {7, 0}, {97, 250}, {104, 0}, {194, 100}, {201, 0}, {291, 300},
+                   {306, 0}}},
+        // 50 x (2 + 1 + 1 + 15) with a, b, c falling, then 200 + 18 + 1000
+        CycleCase{10, "Door", 153, 2168, false, 51, 8000,
+                  {{0, 1040}, {2, 8000}, {3, 100}, {4, 0}, {19, 1020}, {21, 7960}, {22, 99},
+                   {931, 60}, {933, 6040}, {934, 51}, {935, 0}, {1150, 400}, {1154, 300},
+                   {1158, 100}, {1168, 0}}},
+        // 25 x (21 x 3 + 300..60), glugs 100..120 up to 340..360, then 500
+        CycleCase{11, "Bottle", 525, 6575, false, 100, 360,
+                  {{0, 100}, {3, 101}, {60, 120}, {63, 0}, {363, 110}, {423, 130}, {426, 0},
+                   {5952, 340}, {6012, 360}, {6015, 0}}}),
     [](const testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundsScenario, PhoneRings100BurstsOf1200HzThenPauses) {

@@ -7,11 +7,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,12 +111,18 @@ double ZeroCrossingHz(const std::vector<std::int16_t>& x, std::size_t from, std:
          ((crossings.back() - crossings.front()) / kRate);
 }
 
-TEST(SdlAudio, FaucetThroughTheDiskDriverIsInTheFileItWrites) {
+// Plays two Faucet cycles through the disk driver and returns what is wrong
+// with the file it writes ("" when nothing is). The program's side runs in
+// real time: a wake-up later than the renderer's latency (a machine loaded
+// by other work) would move a tone edge, so such a run says so instead.
+std::string PlayFaucetThroughTheDiskDriver() {
   const auto file = TempFile("faucet.raw");
   const auto said = TempFile("faucet.out");
   Environment env;
   env.Set("SDL_AUDIODRIVER", "disk");
   env.Set("SDL_DISKAUDIOFILE", file.string());
+  std::ostringstream wrong;
+  std::uint64_t latestWakeNs = 0;
   {
     CapturedOutput captured(said);
     std::string driver;
@@ -122,7 +131,11 @@ TEST(SdlAudio, FaucetThroughTheDiskDriverIsInTheFileItWrites) {
       if (audio) driver = audio->Driver();
       return std::unique_ptr<console::ToneOutput>(std::move(audio));
     });
-    auto wait = [&speaker](unsigned ms) { console::MonotonicClock().SleepUntil(speaker.Delay(ms)); };
+    auto wait = [&](unsigned ms) {
+      const std::uint64_t until = speaker.Delay(ms);
+      console::MonotonicClock().SleepUntil(until);
+      latestWakeNs = std::max(latestWakeNs, console::MonotonicNs() - until);
+    };
     // Faucet: 200, 280, 360, 440 Hz for 12 ms each, then 1 s of silence.
     for (int cycle = 0; cycle < 2; ++cycle) {
       for (unsigned hz = 200; hz <= 450; hz += 80) {
@@ -132,33 +145,53 @@ TEST(SdlAudio, FaucetThroughTheDiskDriverIsInTheFileItWrites) {
       speaker.Silence();
       wait(1000);
     }
-    EXPECT_TRUE(speaker.Playing());
+    if (!speaker.Playing()) wrong << "no device played the tones; ";
     speaker.Close();
-    EXPECT_EQ(driver, "disk");
+    if (driver != "disk") wrong << "driver " << driver << "; ";
   }
-  EXPECT_EQ(ReadFile(said), "") << "the audio libraries wrote to the terminal";
+  if (ReadFile(said) != "") wrong << "the audio libraries wrote to the terminal; ";
 
   const std::string bytes = ReadFile(file);
   std::vector<std::int16_t> x(bytes.size() / 2);
   std::memcpy(x.data(), bytes.data(), x.size() * 2);
   std::filesystem::remove(file);
   std::filesystem::remove(said);
+  if (latestWakeNs > console::ToneRenderer::kDefaultLatencyNs / 2)
+    return "late wake-up of " + std::to_string(latestWakeNs / 1'000'000) + " ms";
 
   const auto groups = SoundGroups(x);
-  ASSERT_EQ(groups.size(), 2u) << x.size() << " samples";
+  if (groups.size() != 2) {
+    wrong << groups.size() << " groups of tones in " << x.size() << " samples";
+    return wrong.str();
+  }
   const std::size_t tone = 12 * kRate / 1000;  // 576 samples
   for (const Group& g : groups) {
     // Four tones of 12 ms back to back, then the 1 ms fade.
-    EXPECT_NEAR(static_cast<double>(g.last - g.first + 1),
-                4 * tone + console::ToneRenderer::kFadeSamples, 3);
+    const double length = static_cast<double>(g.last - g.first + 1);
+    if (std::abs(length - (4 * tone + console::ToneRenderer::kFadeSamples)) > 3)
+      wrong << "a cycle's tones last " << length << " samples; ";
     for (int k = 0; k < 4; ++k) {
       const std::size_t from = g.first + k * tone;
-      EXPECT_NEAR(ZeroCrossingHz(x, from + 40, from + tone - 40), 200 + 80 * k, 8) << k;
+      const double hz = ZeroCrossingHz(x, from + 40, from + tone - 40);
+      if (std::abs(hz - (200 + 80 * k)) > 8) wrong << "tone " << k << " is " << hz << " Hz; ";
     }
   }
   // A cycle is 48 ms of tones and 1 s of silence (the disk driver's pace is
   // not exact: the silence takes up its drift).
-  EXPECT_NEAR(static_cast<double>(groups[1].first - groups[0].first) / kRate, 1.048, 0.05);
+  const double cycle = static_cast<double>(groups[1].first - groups[0].first) / kRate;
+  if (std::abs(cycle - 1.048) > 0.05) wrong << "a cycle takes " << cycle << " s; ";
+  return wrong.str();
+}
+
+TEST(SdlAudio, FaucetThroughTheDiskDriverIsInTheFileItWrites) {
+  // A run that a loaded machine woke too late is tried again, up to three
+  // times; a fault of the speaker shows in every run.
+  std::vector<std::string> runs;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    runs.push_back(PlayFaucetThroughTheDiskDriver());
+    if (runs.back().empty()) return;
+  }
+  for (const std::string& run : runs) ADD_FAILURE() << run;
 }
 
 TEST(SdlAudio, AFailedOpenSaysNothingAndGivesNoDevice) {

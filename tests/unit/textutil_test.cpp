@@ -283,15 +283,14 @@ class TextUtilConsole : public testing::Test {
 TEST_F(TextUtilConsole, BeepIsATenthOfASecondAt220HzAndABellWhereTonesAreNotHeard) {
   for (const bool heard : {false, true}) {
     SCOPED_TRACE(heard ? "tones heard" : "tones not heard");
-    console::HeadlessHost fresh;
-    fresh.SetTonesHeard(heard);
-    console::Start(fresh);
+    host.SetTonesHeard(heard);
+    const std::uint64_t start = host.Now();
+    const int bells = host.Bells();
     Beep();
-    EXPECT_EQ(fresh.Tones(), (std::vector<console::ToneEvent>{{0, 220}, {100, 0}}));
-    EXPECT_EQ(fresh.Bells(), heard ? 0 : 1);
-    console::Stop();  // never left attached to a host that goes out of scope
+    const std::vector<console::ToneEvent> last(host.Tones().end() - 2, host.Tones().end());
+    EXPECT_EQ(last, (std::vector<console::ToneEvent>{{start, 220}, {start + 100, 0}}));
+    EXPECT_EQ(host.Bells() - bells, heard ? 0 : 1);
   }
-  console::Start(host);
 }
 
 TEST_F(TextUtilConsole, StartUpSeedsFromTheClock) {

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "lesson/lessonrun.h"
 #include "lesson/msgbox.h"
+#include "lesson/stepback.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
 #include "runtime/real48.h"
@@ -91,7 +92,7 @@ bool StepWait(const std::string& prompt) {
     return true;
   }
   ShowPrompt(prompt);
-  const KeyCode key = GetKey();
+  const KeyCode key = WaitAtStep();
   ClosePrompt();
   Sorting.AutoMode = key == kKeyEnter;
   if (Sorting.AutoMode) ShowPrompt(kAutoPrompt);

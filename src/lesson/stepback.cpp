@@ -1,0 +1,251 @@
+#include "lesson/stepback.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "console/console.h"
+#include "lesson/snapshot.h"
+#include "lesson/vartable.h"
+#include "runtime/random.h"
+#include "screen/colours.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/textutil.h"
+#include "screen/windows.h"
+#include "screen/shellstate.h"
+
+namespace {
+
+struct JournalEntry {
+  bool keyTest = false;
+  std::uint8_t value = 0;
+  std::uint64_t seed = 0;  // the random generator when the key was asked for
+};
+
+// A step of the history: the state before it, the length of the key
+// journal at that moment, and whether it was chosen in the statement menu
+// (the menu is reached again at once) or in the lesson's own flow.
+struct Step {
+  std::shared_ptr<const LessonSnapshot> state;
+  std::size_t journalLength = 0;
+  bool inMenu = false;
+};
+
+void FinishReplay();
+
+// Every key byte and key-waiting answer of the pass, and the replay of them.
+class LessonJournal final : public console::KeyJournal {
+ public:
+  bool Replay(bool keyTest, std::uint8_t& value) override {
+    if (!replaying) return false;
+    if (next >= entries.size() || entries[next].keyTest != keyTest) {
+      FinishReplay();
+      return false;
+    }
+    const JournalEntry& e = entries[next++];
+    RandSeed.seed = e.seed;
+    value = e.value;
+    return true;
+  }
+  void Record(bool keyTest, std::uint8_t value) override {
+    if (!replaying) entries.push_back({keyTest, value, RandSeed.seed});
+  }
+  void Unrecord(int count) override {
+    while (count > 0 && !entries.empty()) {
+      if (!entries.back().keyTest) --count;
+      entries.pop_back();
+    }
+  }
+  bool Silent() const override { return replaying; }
+
+  std::vector<JournalEntry> entries;
+  std::size_t next = 0;
+  bool replaying = false;
+};
+
+}  // namespace
+
+struct StepBackState {
+  LessonJournal journal;
+  std::deque<Step> history;
+  // The state at the start of the pass, from which a pass runs again.
+  std::shared_ptr<const LessonSnapshot> passStart;
+  // The step being taken back while the pass runs again, and the screen
+  // just before Backspace, against which the changed rows blink.
+  Step target;
+  bool pending = false;
+  std::array<std::uint8_t, console::kScreenBytes> before{};
+};
+
+StepBackState StepBack;
+
+void ResetStepBackState() {
+  console::KeyJournal* const installed = console::SetKeyJournal(nullptr);
+  if (installed != &StepBack.journal) console::SetKeyJournal(installed);
+  StepBack.history.clear();
+  StepBack.journal.entries.clear();
+  StepBack.journal.next = 0;
+  StepBack.journal.replaying = false;
+  StepBack.passStart.reset();
+  StepBack.target = Step{};
+  StepBack.pending = false;
+}
+
+namespace {
+
+// The value fields of the data window that the step back changed blink,
+// showing their text before Backspace, then the restored text follows. The
+// blink's own key tests are no part of the lesson's journal.
+void BlinkChangedRows() {
+  const int n = CountVars();
+  WindowDesc& data = Window(kDataWindow);
+  if (n == 0 || data.x2 == 0) return;
+  const int valueColumn = ShowHexBin() ? 35 : 21;
+  const int cells = data.x2 - valueColumn - 1;
+  if (cells <= 0) return;
+  console::KeyJournal* const journal = console::SetKeyJournal(nullptr);
+  WindowDesc* const current = Windows.current;
+  Windows.current = &data;  // the field is given in the data window's coordinates
+  for (int slot = 1; slot <= n; ++slot) {
+    const int row = slot + 2;
+    const int offset = CellOffset(data.x1 + valueColumn, data.y1 + row);
+    const auto first = StepBack.before.begin() + offset;
+    std::uint8_t* live = console::Cells() + offset;
+    if (std::equal(first, first + 2 * cells, live)) continue;
+    std::vector<std::uint8_t> restored(live, live + 2 * cells);
+    std::copy(first, first + 2 * cells, live);
+    FlashRegion(valueColumn, row, cells, data.colours[kHigh]);
+    std::copy(restored.begin(), restored.end(), live);
+  }
+  Windows.current = current;
+  console::SetKeyJournal(journal);
+}
+
+// Puts the state of a step back and blinks what changed.
+void TakeBack(const Step& step) {
+  StepBack.journal.entries.resize(step.journalLength);
+  RestoreLesson(*step.state);
+  BlinkChangedRows();
+}
+
+// The pass has been run again up to the step: its state is put back over
+// what the run made, and the lesson goes on with the learner's keys.
+void FinishReplay() {
+  LessonJournal& j = StepBack.journal;
+  j.replaying = false;
+  j.next = 0;
+  if (!StepBack.target.state) return;
+  TakeBack(StepBack.target);
+  StepBack.target = Step{};
+}
+
+void Push(Step step) {
+  std::deque<Step>& h = StepBack.history;
+  h.push_back(std::move(step));
+  while (h.size() > kStepHistoryLength) h.pop_front();
+}
+
+// Backspace with a step to take back that lies in the lesson's own flow:
+// the pass ends as for a hot key and runs again up to the step.
+void UnwindForStepBack() {
+  StepBack.target = std::move(StepBack.history.back());
+  StepBack.history.pop_back();
+  StepBack.journal.entries.resize(StepBack.target.journalLength);
+  StepBack.pending = true;
+  Keys.HotKeyHit = true;
+  Keys.LastHotKey = kKeyBackspace;
+}
+
+bool Replaying() { return StepBack.journal.replaying; }
+
+}  // namespace
+
+void BeginLessonPass() {
+  StepBackState& s = StepBack;
+  console::SetKeyJournal(&s.journal);
+  if (s.pending && s.passStart) {
+    s.pending = false;
+    RestoreLesson(*s.passStart);
+    s.journal.next = 0;
+    s.journal.replaying = true;
+    return;
+  }
+  s.pending = false;
+  s.history.clear();
+  s.journal.entries.clear();
+  s.journal.next = 0;
+  s.journal.replaying = false;
+  s.passStart = CaptureLesson();
+}
+
+void EndLessonPass() {
+  StepBackState& s = StepBack;
+  // A pass that ended before it reached the step (it took another way) puts
+  // the step's state back all the same.
+  if (s.journal.replaying) FinishReplay();
+  if (s.pending && Keys.HotKeyHit && Keys.LastHotKey == kKeyBackspace) {
+    Keys.HotKeyHit = false;
+    Keys.LastHotKey = 0;
+    return;
+  }
+  s.pending = false;
+  console::KeyJournal* const installed = console::SetKeyJournal(nullptr);
+  if (installed != &s.journal) console::SetKeyJournal(installed);
+  s.history.clear();
+  s.journal.entries.clear();
+  s.passStart.reset();
+  s.target = Step{};
+}
+
+bool StepBackPending() { return StepBack.pending; }
+
+std::size_t StepsToTakeBack() { return StepBack.history.size(); }
+
+KeyCode WaitAtStep() {
+  LessonJournal& j = StepBack.journal;
+  if (j.replaying && j.next >= j.entries.size()) FinishReplay();
+  Step step;
+  if (!Replaying()) step = {CaptureLesson(), j.entries.size(), false};
+  for (;;) {
+    const KeyCode key = GetKey();
+    if (Keys.HotKeyHit || key != kKeyBackspace) {
+      if (!Keys.HotKeyHit && step.state) Push(std::move(step));
+      return key;
+    }
+    console::UnrecordKeys(1);
+    if (StepBack.history.empty()) {
+      Beep();
+      continue;
+    }
+    StepBack.before = console::Console.cells;
+    UnwindForStepBack();
+    return key;
+  }
+}
+
+void NoteMenuStep() {
+  // The sounds lesson plays tunes and sets no variables: it has no steps to
+  // take back, and Backspace there only beeps.
+  if (Replaying() || !StepBack.passStart || Shell.LessonNumber == 20) return;
+  const std::size_t length = StepBack.journal.entries.size();
+  // The Enter that chose the statement is the journal's last key.
+  Push({CaptureLesson(), length > 0 ? length - 1 : 0, true});
+}
+
+void MenuStepBack() {
+  console::UnrecordKeys(1);
+  if (StepBack.history.empty() || !StepBack.passStart) {
+    Beep();
+    return;
+  }
+  StepBack.before = console::Console.cells;
+  if (!StepBack.history.back().inMenu) {
+    UnwindForStepBack();
+    return;
+  }
+  const Step step = std::move(StepBack.history.back());
+  StepBack.history.pop_back();
+  TakeBack(step);
+}

@@ -1,0 +1,17 @@
+// A copy of everything the lessons keep of their own: their variables, the
+// sorting numbers, the heap model, the linked list with the bytes of its
+// nodes, the binary tree, and the scratch file of a file lesson with the
+// state of its open handle. Taken before a step of a lesson and put back
+// when the learner takes the step back.
+#pragma once
+
+#include <memory>
+
+struct LessonsCopy;
+
+// The copy of the lessons' state now.
+std::shared_ptr<const LessonsCopy> CopyLessonsState();
+// Puts a copy back: the variables, the nodes (blocks taken or given back so
+// that the lists own exactly the nodes of the copy), the scratch file's
+// bytes and its handle's mode and position.
+void RestoreLessonsState(const LessonsCopy& copy);

@@ -1,0 +1,621 @@
+// Step back: Backspace where the learner chooses the next statement or line
+// takes the last step back, with the whole lesson state. For every lesson a
+// random walk of steps and as many Backspaces must give the screen of the
+// start, cell for cell, with the program's memory and the scratch file as
+// they were; doing the same steps again must give the same screens, so that
+// nothing the steps changed lives outside what a step back puts back.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "lesson/stepback.h"
+#include "lessons/basic/integers.h"
+#include "lessons/basic/loops.h"
+#include "lessons/basic/textfile.h"
+#include "lessons/basic/typedfile.h"
+#include "lessons/topics/linkedlist.h"
+#include "menu/menu.h"
+#include "runtime/cp866.h"
+#include "runtime/heap.h"
+#include "screen/windows.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using Cells = std::array<std::uint8_t, console::kScreenBytes>;
+using probe::RowText;
+
+Cells ScreenCells() { return console::Console.cells; }
+
+// Where two screens differ first, for the failure message.
+std::string FirstDifference(const Cells& want, const Cells& got) {
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (want[i] != got[i]) {
+      const int cell = static_cast<int>(i / 2);
+      return "row " + std::to_string(cell / 80 + 1) + " column " + std::to_string(cell % 80 + 1) +
+             (i % 2 ? " (attribute)" : " (character)") + ": want row \"" +
+             RowText(cell / 80 + 1) + "\"";
+    }
+  return "none";
+}
+
+std::optional<std::string> FileBytes(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* ScratchFile(int lesson) {
+  return lesson == 17 ? kTextFileName : lesson == 18 ? kTypedFileName : nullptr;
+}
+
+// A key the driver presses: a character or an extended key's scan code.
+struct Key {
+  bool extended = false;
+  std::uint8_t code = 0;
+};
+using Batch = std::vector<Key>;
+
+// What the program waits for when the driver is asked for keys.
+enum class WaitKind { kError, kInput, kStartPrompt, kStep, kMenu, kOther };
+
+WaitKind Classify() {
+  if (Windows.current == &Window(kErrorWindow)) return WaitKind::kError;
+  if (RowText(25).find("Счит. значен.") != std::string::npos) return WaitKind::kInput;
+  const std::string screen = probe::ScreenText();
+  const auto shows = [&](const char* text) { return screen.find(text) != std::string::npos; };
+  if (shows("   примера  ")) return WaitKind::kStartPrompt;
+  if (shows("Выполнение выделенного оператора") || shows("Сравнение двух чисел") ||
+      shows("Перестановка двух чисел"))
+    return WaitKind::kStep;
+  if (Windows.current == &LessonMenu.window) return WaitKind::kMenu;
+  return WaitKind::kOther;
+}
+
+// Walks a lesson by the screen: random statements or Space at the steps, a
+// value where a value is read, Esc for boxes and prompts; then Backspace as
+// often as it stepped; then the same steps again.
+class StepBackWalk : public ShellScenario, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { ShellScenario::SetUp(); }
+
+  void Issue(const Batch& batch) {
+    for (const Key& k : batch) {
+      if (k.extended)
+        host.AddExtended(k.code);
+      else
+        host.AddChar(k.code);
+    }
+    host.AddCheck([this] { Drive(); });
+  }
+
+  // At a wait of the forward walk: the keys, recorded with the screen of
+  // the wait when it is the wait before a step.
+  void Forward(const Batch& batch, bool beforeStep) {
+    walk.push_back({batch, beforeStep ? std::optional<Cells>(ScreenCells()) : std::nullopt});
+    Issue(batch);
+  }
+
+  static Batch Text(const std::string& text) {
+    Batch b;
+    for (unsigned char c : text) b.push_back({false, c});
+    b.push_back({false, 13});
+    return b;
+  }
+
+  void StartBack() {
+    phase = Phase::kBack;
+    end = ScreenCells();
+    Backspace();
+  }
+  void Backspace() {
+    ++backs;
+    Issue({{false, 8}});
+  }
+  void Finish() {
+    phase = Phase::kDone;
+    host.AddExtended(kScanAltX);
+  }
+
+  void Drive() {
+    const WaitKind kind = Classify();
+    if (kind != WaitKind::kInput) inputTries = 0;
+    if (kind != WaitKind::kOther) otherTries = 0;
+    switch (phase) {
+      case Phase::kForward: return DriveForward(kind);
+      case Phase::kBack: return DriveBack(kind);
+      case Phase::kRedo: return DriveRedo();
+      case Phase::kDone: return;
+    }
+  }
+
+  void DriveForward(WaitKind kind) {
+    switch (kind) {
+      case WaitKind::kStartPrompt:
+        // The example ran to its end before the walk was done: the walk
+        // starts again on the new pass, shorter than the one just ended.
+        if (steps > 0) limit = std::max(1, steps - 1);
+        steps = 0;
+        walk.clear();
+        navigated = false;
+        Issue({{false, ' '}});
+        return;
+      case WaitKind::kError: return Forward({{false, 27}}, false);
+      case WaitKind::kOther:
+        // Esc ends a prompt or a typing window; a wait that is still there
+        // wants a letter.
+        if (otherTries++ == 0) return Forward({{false, 27}}, false);
+        return Forward({{false, static_cast<std::uint8_t>('A' + rng() % 26)}}, false);
+      case WaitKind::kInput: {
+        // A digit, then a letter, then other forms, until one is taken. The
+        // digits go up 1, 3, 5, ..., so that a loop's bounds let it run.
+        static const char* const kForms[] = {"", "B", "1.5", "AB", "0"};
+        const std::string form = inputTries == 0 ? std::to_string(1 + 2 * inputs++ % 9)
+                                                 : kForms[inputTries % 5];
+        ++inputTries;
+        return Forward(Text(form), false);
+      }
+      case WaitKind::kStep:
+      case WaitKind::kMenu:
+        break;
+    }
+    if (steps == limit && !navigated) return StartBack();
+    // The start: the wait before the first step, where the last Backspace
+    // must come back to.
+    if (steps == 0 && (kind == WaitKind::kStep || navigated)) {
+      walk.clear();
+      start = ScreenCells();
+      heapUsed = Heap.used;
+      if (const char* name = ScratchFile(GetParam())) file = FileBytes(name);
+    }
+    if (kind == WaitKind::kStep) {
+      ++steps;
+      return Forward({{false, ' '}}, true);
+    }
+    if (navigated) {
+      navigated = false;
+      ++steps;
+      return Forward({{false, 13}}, true);
+    }
+    // A random statement: Home, then Down to the j-th statement.
+    int choosable = 0;
+    for (int i = 1; i <= LessonMenu.count; ++i) choosable += LessonMenu.Item(i).HasTarget();
+    Batch b{{true, kScanHome}};
+    for (int j = static_cast<int>(rng() % std::max(choosable, 1)); j > 0; --j)
+      b.push_back({true, kScanDown});
+    navigated = true;
+    Forward(b, false);
+  }
+
+  void DriveBack(WaitKind kind) {
+    if (kind != WaitKind::kStep && kind != WaitKind::kMenu) {
+      ADD_FAILURE() << "a step back did not end where a step is chosen";
+      return Finish();
+    }
+    if (backs < steps) return Backspace();
+    const Cells now = ScreenCells();
+    EXPECT_TRUE(now == start) << "lesson " << GetParam() << ", first difference at "
+                          << FirstDifference(start, now);
+    EXPECT_EQ(Heap.used, heapUsed) << "the program's memory of the start";
+    if (const char* name = ScratchFile(GetParam())) {
+      EXPECT_EQ(FileBytes(name), file) << "the bytes of " << name;
+    }
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    phase = Phase::kRedo;
+    redo = 0;
+    DriveRedo();
+  }
+
+  void DriveRedo() {
+    const Cells now = ScreenCells();
+    if (redo == walk.size()) {
+      EXPECT_TRUE(now == end) << "lesson " << GetParam() << " after the same steps again, at "
+                          << FirstDifference(end, now);
+      return Finish();
+    }
+    const Recorded& r = walk[redo++];
+    if (r.screen) {
+      EXPECT_TRUE(now == *r.screen) << "lesson " << GetParam() << ", step wait " << redo
+                                << " again, at " << FirstDifference(*r.screen, now);
+    }
+    Issue(r.batch);
+  }
+
+  enum class Phase { kForward, kBack, kRedo, kDone };
+  struct Recorded {
+    Batch batch;
+    std::optional<Cells> screen;
+  };
+  Phase phase = Phase::kForward;
+  std::mt19937 rng{static_cast<unsigned>(GetParam()) * 7919u};
+  int limit = 20, steps = 0, backs = 0, inputs = 0, inputTries = 0, otherTries = 0;
+  bool navigated = false;
+  std::vector<Recorded> walk;
+  std::size_t redo = 0;
+  Cells start{}, end{};
+  std::size_t heapUsed = 0;
+  std::optional<std::string> file;
+};
+
+TEST_P(StepBackWalk, BackspacesAfterRandomStepsGiveTheStartAgain) {
+  keyGapMs = 0;
+  OpenLesson(GetParam());
+  host.AddCheck([this] { Drive(); });
+  Run(false);
+  EXPECT_EQ(phase, Phase::kDone) << "the walk did not end";
+  EXPECT_GE(steps, 3) << "too short a walk to show anything";
+  EXPECT_EQ(backs, steps);
+}
+
+// Every lesson with statements or steps (20 is a jukebox without them).
+INSTANTIATE_TEST_SUITE_P(EveryLesson, StepBackWalk,
+                         testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                         17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Lesson" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// The three walks the learner tries first, with keys two seconds apart so
+// that every blink runs its whole second.
+class StepBackScenario : public ShellScenario {
+ protected:
+  void SetUp() override {
+    ShellScenario::SetUp();
+    keyGapMs = 2000;
+  }
+  void Backspace() { Type(8); }
+  // Value field of a data row in the short layout.
+  static std::string Value(int row) { return RowText(row, 22, 79); }
+};
+
+constexpr int kXRow = 21, kYRow = 22, kZRow = 23;
+
+TEST_F(StepBackScenario, IntegersTakeBackZThenYBlinkingThenOnlyBeep) {
+  OpenLesson(1);
+  Type(' ');
+  std::string x, y, z;
+  Check([&] {
+    x = Value(kXRow);
+    y = Value(kYRow);
+    z = Value(kZRow);
+  });
+  Readln(1, "300");
+  Readln(2, "300");
+  Choose(6);  // Z := X * Y;
+  Check([] { EXPECT_EQ(Value(kZRow).substr(0, 8), "   24464"); });
+  Backspace();
+  long pressed = keyTime;
+  Check([&, pressed] {
+    EXPECT_EQ(Value(kZRow), z) << "Z as it was";
+    EXPECT_EQ(Value(kYRow).substr(0, 8), "     300");
+    EXPECT_EQ(host.Now(), static_cast<std::uint64_t>(pressed) + 1000) << "Z's row blinked";
+    EXPECT_TRUE(probe::RunHasAttr(kZRow, 22, 79, Window(kDataWindow).colours[kHigh]));
+    // The highlight stands on the statement taken back.
+    EXPECT_EQ(SelectedItem, 6);
+  });
+  Backspace();
+  pressed = keyTime;
+  Check([&, pressed] {
+    EXPECT_EQ(Value(kYRow), y) << "Y as it was";
+    EXPECT_EQ(Value(kXRow).substr(0, 8), "     300");
+    EXPECT_EQ(host.Now(), static_cast<std::uint64_t>(pressed) + 1000) << "Y's row blinked";
+    // The Readln is taken back whole: its echo left the I/O window, and
+    // the statement stands only in the menu.
+    const std::string screen = probe::ScreenText();
+    EXPECT_EQ(screen.find("Readln(Y);"), screen.rfind("Readln(Y);"));
+  });
+  Backspace();
+  Check([&] { EXPECT_EQ(Value(kXRow), x); });
+  Backspace();  // nothing left to take back
+  pressed = keyTime;
+  int bells = 0;
+  Check([&] { bells = host.Bells(); });
+  Backspace();
+  Check([&] {
+    EXPECT_EQ(host.Bells(), bells + 1) << "only a beep";
+    EXPECT_EQ(Value(kXRow), x);
+  });
+  // Done again, the Readln asks again.
+  Readln(2, "7");
+  Check([] { EXPECT_EQ(Value(kYRow).substr(0, 8), "       7"); });
+  Run();
+}
+
+TEST_F(StepBackScenario, ForLoopStepsBackLineByLineWithIAndTheOutput) {
+  constexpr int kIRow = 21;
+  OpenLesson(7);
+  Type(' ');
+  Type(' ');
+  Type("1");
+  Enter();
+  Type(' ');
+  Type("3");
+  Enter();
+  // Each wait of the loop: I's value and the I/O window's rows.
+  std::vector<std::vector<std::string>> seen;
+  const auto record = [&] {
+    std::vector<std::string> rows{Value(kIRow)};
+    for (int row = 2; row <= 17; ++row) rows.push_back(RowText(row, 55, 79));
+    seen.push_back(rows);
+  };
+  for (int step = 0; step < 5; ++step) {
+    Check(record);
+    Type(' ');
+  }
+  Check(record);
+  Check([&] {
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[5][0].substr(0, 8), "       3") << "I at the third pass";
+    EXPECT_NE(seen[5], seen[0]);
+  });
+  for (int back = 4; back >= 0; --back) {
+    Backspace();
+    Check([&, back] {
+      std::vector<std::string> rows{Value(kIRow)};
+      for (int row = 2; row <= 17; ++row) rows.push_back(RowText(row, 55, 79));
+      EXPECT_EQ(rows, seen[static_cast<std::size_t>(back)]) << "back to wait " << back;
+    });
+  }
+  Run();
+}
+
+TEST_F(StepBackScenario, BackspaceInValueInputDeletesAndTakesNothingBack) {
+  OpenLesson(1);
+  Type(' ');
+  std::string x;
+  Check([&] { x = Value(kXRow); });
+  Choose(1);  // Readln(X);
+  Type("305");
+  Backspace();
+  Backspace();
+  Type("0");
+  Enter();
+  Check([] {
+    EXPECT_EQ(Value(kXRow).substr(0, 8), "      30");
+    EXPECT_EQ(StepsToTakeBack(), 1u);
+  });
+  Backspace();  // in the menu: the Readln taken back
+  Check([&] {
+    EXPECT_EQ(Value(kXRow), x);
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+  });
+  Run();
+}
+
+TEST_F(StepBackScenario, MoreThanAHundredStepsGoBackAndAltRForgetsThem) {
+  OpenLesson(1);
+  Type(' ');
+  std::string x;
+  Check([&] { x = Value(kXRow); });
+  Choose(13);  // Inc(X);
+  for (int i = 1; i < 120; ++i) Enter();
+  Check([] { EXPECT_EQ(StepsToTakeBack(), 120u); });
+  for (int i = 0; i < 120; ++i) Backspace();
+  int bells = 0;
+  Check([&] {
+    EXPECT_EQ(Value(kXRow), x) << "X before the first Inc";
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    bells = host.Bells();
+  });
+  Enter();
+  Press({kScanAltR});
+  Type(' ');  // the restart prompt
+  Backspace();
+  Check([&] {
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    EXPECT_EQ(host.Bells(), bells + 1) << "after Alt-R Backspace only beeps";
+  });
+  Run();
+}
+
+TEST_F(StepBackScenario, SoundsLessonHasNoStepsBackspaceOnlyBeeps) {
+  OpenLesson(20);
+  Type(' ');
+  Cells shown{};
+  int bells = 0;
+  Check([&] {
+    shown = ScreenCells();
+    bells = host.Bells();
+  });
+  Backspace();
+  Check([&] {
+    EXPECT_EQ(host.Bells(), bells + 1);
+    EXPECT_TRUE(ScreenCells() == shown) << FirstDifference(shown, ScreenCells());
+  });
+  Run();
+}
+
+// A FIFO planted as TEMP.TXT is no file of the lesson: copying the lesson's
+// state before a step neither blocks on it nor writes into it, and a step
+// back leaves it where it is.
+TEST_F(StepBackScenario, PlantedFifoAsScratchFileIsLeftAlone) {
+  ASSERT_EQ(::mkfifo(kTextFileName, 0600), 0);
+  OpenLesson(17);
+  Type(' ');
+  Choose(1);  // Assign(F, 'TEMP.TXT');
+  Choose(2);  // Rewrite(F); refused with the I/O result 5
+  Esc();
+  Backspace();
+  Backspace();
+  Check([] {
+    struct stat info {};
+    ASSERT_EQ(::lstat(kTextFileName, &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+  });
+  Run();
+}
+
+// Help and the questions are no steps: opened between two lines they are
+// not opened again when the pass runs again up to a step.
+TEST_F(StepBackScenario, HelpAndQuestionsBetweenLinesAreNoSteps) {
+  constexpr int kIRow = 21;
+  OpenLesson(7);
+  Type(' ');
+  Type(' ');
+  Type("1");
+  Enter();
+  Type(' ');
+  Type("3");
+  Enter();
+  Type(' ');  // for: I := 1
+  Cells atWriteln{};
+  Check([&] { atWriteln = ScreenCells(); });
+  Press({kScanF1});
+  Esc();
+  Press({kScanAltQ});
+  Esc();
+  Type(' ');  // Writeln(I)
+  Check([] { EXPECT_EQ(StepsToTakeBack(), 4u); });
+  Backspace();
+  Check([&] {
+    EXPECT_TRUE(ScreenCells() == atWriteln) << FirstDifference(atWriteln, ScreenCells());
+    EXPECT_EQ(Value(kIRow).substr(0, 8), "       1");
+    EXPECT_EQ(StepsToTakeBack(), 3u);
+  });
+  Run();
+}
+
+TEST_F(StepBackScenario, LinkedListInsertTakenBackGivesTheListAndTheMemoryBack) {
+  OpenLesson(27);
+  Type(' ');
+  Readln(1, "5");
+  Choose(4);  // P := Header;
+  Press({kScanHome, kScanDown});
+  Cells before{};
+  std::size_t avail = 0;
+  Check([&] {
+    before = ScreenCells();
+    avail = MaxAvail();
+  });
+  Enter();  // InsertNode(P, X);
+  Cells inserted{};
+  Check([&] {
+    inserted = ScreenCells();
+    EXPECT_EQ(MaxAvail(), avail - kListNodeSize);
+    EXPECT_EQ(LinkedList.NodeCount, 1);
+  });
+  Backspace();
+  Check([&] {
+    EXPECT_TRUE(ScreenCells() == before) << FirstDifference(before, ScreenCells());
+    EXPECT_EQ(MaxAvail(), avail) << "the node's bytes given back";
+    EXPECT_EQ(LinkedList.NodeCount, 0);
+  });
+  // Done again, the node is inserted as before, twice over.
+  Enter();
+  Check([&] { EXPECT_TRUE(ScreenCells() == inserted) << FirstDifference(inserted, ScreenCells()); });
+  Enter();
+  Check([&] {
+    EXPECT_EQ(LinkedList.NodeCount, 2);
+    EXPECT_EQ(MaxAvail(), avail - 2 * kListNodeSize);
+  });
+  Backspace();
+  Backspace();
+  Check([&] { EXPECT_EQ(MaxAvail(), avail); });
+  Run();
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+// A file lesson's statements one by one, each taken back and done again:
+// after Backspace the screen and the scratch file's bytes are those before
+// the statement, and done again the statement gives the same screen and
+// bytes as the first time, so that the reopened handle stands where the
+// old one stood.
+struct FileWalk {
+  int lesson;
+  const char* file;
+  std::vector<std::pair<int, std::string>> statements;  // item, value typed ("" none)
+};
+
+class FileStepBack : public ShellScenario, public testing::WithParamInterface<FileWalk> {
+ protected:
+  void SetUp() override {
+    ShellScenario::SetUp();
+    // A file statement may blink two rows (the file's and a variable's):
+    // the keys come after both blinks.
+    keyGapMs = 5000;
+  }
+  void Do(int item, const std::string& value) {
+    Press({kScanHome});
+    for (int i = 1; i < item; ++i) Press({kScanDown});
+    Check([this] { Record(before); });
+    Enter();
+    if (!value.empty()) {
+      Type(value);
+      Enter();
+    }
+  }
+  struct Seen {
+    Cells cells{};
+    std::optional<std::string> bytes;
+  };
+  void Record(Seen& seen) {
+    seen.cells = ScreenCells();
+    seen.bytes = FileBytes(GetParam().file);
+  }
+  void Expect(const Seen& want, int item, const char* when) {
+    const Seen& w = want;
+    EXPECT_TRUE(ScreenCells() == w.cells)
+        << "statement " << item << " " << when << ": " << FirstDifference(w.cells, ScreenCells());
+    EXPECT_EQ(FileBytes(GetParam().file), w.bytes) << "statement " << item << " " << when;
+  }
+  Seen before, after;
+};
+
+TEST_P(FileStepBack, EveryFileStatementTakenBackAndDoneAgain) {
+  const FileWalk& walk = GetParam();
+  OpenLesson(walk.lesson);
+  Type(' ');
+  for (const auto& [item, value] : walk.statements) {
+    Do(item, value);
+    Check([this] { Record(after); });
+    Type(8);
+    Check([this, item = item] { Expect(before, item, "taken back"); });
+    Enter();
+    if (!value.empty()) {
+      Type(value);
+      Enter();
+    }
+    Check([this, item = item] { Expect(after, item, "done again"); });
+  }
+  Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFileLessons, FileStepBack,
+    testing::Values(
+        FileWalk{17, kTextFileName,
+                 {{1, ""},  {2, ""},  {10, "HELLO"}, {19, ""}, {20, ""},
+                  {4, ""},  {6, ""},  {17, ""},      {4, ""},  {3, ""},  {11, ""},
+                  {14, ""}, {15, ""}, {12, ""},      {4, ""},  {5, ""}}},
+        FileWalk{18, kTypedFileName,
+                 {{1, ""}, {2, ""}, {9, "5"}, {7, ""}, {7, ""}, {12, "1"}, {8, ""}, {6, ""},
+                  {4, ""}, {3, ""}, {6, ""}, {6, ""}, {4, ""}, {5, ""}}}),
+    [](const testing::TestParamInfo<FileWalk>& info) {
+      return "Lesson" + std::to_string(info.param.lesson);
+    });
+
+}  // namespace
+}  // namespace shelltest

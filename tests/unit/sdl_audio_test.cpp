@@ -21,6 +21,7 @@
 #include "console/sdl_audio.h"
 #include "console/speaker.h"
 #include "console/tone_renderer.h"
+#include "support/tone_measure.h"
 
 namespace {
 
@@ -99,17 +100,7 @@ std::vector<Group> SoundGroups(const std::vector<std::int16_t>& x) {
   return groups;
 }
 
-double ZeroCrossingHz(const std::vector<std::int16_t>& x, std::size_t from, std::size_t to) {
-  std::vector<double> crossings;
-  for (std::size_t i = from + 1; i < to; ++i)
-    if ((x[i - 1] < 0) != (x[i] < 0)) {
-      const double a = x[i - 1], b = x[i];
-      crossings.push_back(static_cast<double>(i - 1) + a / (a - b));
-    }
-  if (crossings.size() < 3) return 0;
-  return static_cast<double>(crossings.size() - 1) / 2 /
-         ((crossings.back() - crossings.front()) / kRate);
-}
+using tone_measure::ZeroCrossingHz;
 
 // Plays two Faucet cycles through the disk driver and returns what is wrong
 // with the file it writes ("" when nothing is). The program's side runs in

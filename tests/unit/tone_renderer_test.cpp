@@ -13,6 +13,7 @@
 
 #include "console/tone_renderer.h"
 #include "console/tone_timeline.h"
+#include "support/tone_measure.h"
 
 namespace {
 
@@ -62,19 +63,7 @@ std::size_t FirstNonZero(const std::vector<std::int16_t>& x, std::size_t from) {
   return from;
 }
 
-// The frequency of x[from..to) from the spacing of its sign changes.
-double ZeroCrossingHz(const std::vector<std::int16_t>& x, std::size_t from, std::size_t to) {
-  std::vector<double> crossings;
-  for (std::size_t i = from + 1; i < to; ++i)
-    if ((x[i - 1] < 0) != (x[i] < 0)) {
-      // Where the line between the two samples crosses zero.
-      const double a = x[i - 1], b = x[i];
-      crossings.push_back(static_cast<double>(i - 1) + a / (a - b));
-    }
-  if (crossings.size() < 3) return 0;
-  const double halfPeriods = static_cast<double>(crossings.size() - 1);
-  return halfPeriods / 2 / ((crossings.back() - crossings.front()) / kRate);
-}
+using tone_measure::ZeroCrossingHz;
 
 TEST(ToneRenderer, ProgramTimeMapsToTheFirstSampleAtOrAfterIt) {
   ToneTimeline timeline;

@@ -44,6 +44,7 @@ class TerminalHost : public Host {
   void Present(const Frame& frame) override;
   bool KeyWaiting() override;
   std::uint8_t ReadKeyByte() override;
+  bool KeyboardGone() override { return gone_ || fd_ < 0; }
   void Tone(unsigned hz) override { speaker_.Tone(hz); }
   void Silence() override { speaker_.Silence(); }
   void Bell() override;

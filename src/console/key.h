@@ -6,6 +6,35 @@
 
 namespace console {
 
+// Scan codes of the PC keyboard.
+enum ScanCode : std::uint8_t {
+  kShiftTab = 15,
+  kF1 = 59,
+  kHome = 71,
+  kUp = 72,
+  kPgUp = 73,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kDown = 80,
+  kPgDn = 81,
+  kIns = 82,
+  kDel = 83,
+  kShiftF1 = 84,
+  kCtrlF1 = 94,
+  kAltF1 = 104,
+  kCtrlLeft = 115,
+  kCtrlRight = 116,
+  kCtrlEnd = 117,
+  kCtrlPgDn = 118,
+  kCtrlHome = 119,
+  kCtrlPgUp = 132,
+  kF11 = 133,
+  kShiftF11 = 135,
+  kCtrlF11 = 137,
+  kAltF11 = 139,
+};
+
 struct Key {
   std::uint8_t code = 0;  // the character, or the scan code of an extended key
   bool extended = false;

@@ -12,35 +12,6 @@ constexpr char kEsc = 0x1B;
 // Longer unfinished sequences are garbage, not keys.
 constexpr std::size_t kMaxSequence = 32;
 
-// Scan codes of the PC keyboard.
-enum Scan : std::uint8_t {
-  kShiftTab = 15,
-  kF1 = 59,
-  kHome = 71,
-  kUp = 72,
-  kPgUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPgDn = 81,
-  kIns = 82,
-  kDel = 83,
-  kShiftF1 = 84,
-  kCtrlF1 = 94,
-  kAltF1 = 104,
-  kCtrlLeft = 115,
-  kCtrlRight = 116,
-  kCtrlEnd = 117,
-  kCtrlPgDn = 118,
-  kCtrlHome = 119,
-  kCtrlPgUp = 132,
-  kF11 = 133,
-  kShiftF11 = 135,
-  kCtrlF11 = 137,
-  kAltF11 = 139,
-};
-
 // Modifier bits of the xterm parameter (parameter - 1).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 

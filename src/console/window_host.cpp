@@ -89,30 +89,21 @@ void WindowHost::Close() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Frame WindowHost::LastFrame() const {
-  Frame frame;
-  frame.cells = cells_.data();
-  frame.cursorColumn = cursorColumn_;
-  frame.cursorRow = cursorRow_;
-  frame.cursorShape = cursorShape_;
-  return frame;
-}
-
 BlinkPhase WindowHost::VisiblePhase(std::uint64_t now) const {
   BlinkPhase phase = BlinkPhaseAt(now);
   if (!blinkingCells_) phase.attributeOn = true;
-  if (!CursorShown(LastFrame())) phase.cursorOn = true;
+  if (!CursorShown(shown_.View())) phase.cursorOn = true;
   return phase;
 }
 
 std::uint64_t WindowHost::NextVisibleChange(std::uint64_t now) const {
   if (!presented_) return UINT64_MAX;
-  return NextBlinkChange(now, blinkingCells_, CursorShown(LastFrame()));
+  return NextBlinkChange(now, blinkingCells_, CursorShown(shown_.View()));
 }
 
 void WindowHost::Render() {
   shownPhase_ = VisiblePhase(MonotonicNs());
-  RenderFrame(LastFrame(), shownPhase_, pixels_);
+  RenderFrame(shown_.View(), shownPhase_, pixels_);
   ++renders_;
   SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPictureWidth * 4);
   Show();
@@ -187,19 +178,14 @@ void WindowHost::Wait(std::uint64_t until) {
 
 void WindowHost::Present(const Frame& frame) {
   if (!window_ || !frame.cells) return;
-  const bool same = presented_ && std::memcmp(cells_.data(), frame.cells, cells_.size()) == 0 &&
-                    cursorColumn_ == frame.cursorColumn && cursorRow_ == frame.cursorRow &&
-                    cursorShape_ == frame.cursorShape;
+  const bool same = presented_ && shown_.SameAs(frame);
   TakeEvents();
   if (same) {
     RefreshBlink();
     return;
   }
-  std::memcpy(cells_.data(), frame.cells, cells_.size());
-  cursorColumn_ = frame.cursorColumn;
-  cursorRow_ = frame.cursorRow;
-  cursorShape_ = frame.cursorShape;
-  blinkingCells_ = HasBlinkingCells(cells_.data());
+  shown_.Keep(frame);
+  blinkingCells_ = HasBlinkingCells(shown_.Cells());
   presented_ = true;
   Render();
 }

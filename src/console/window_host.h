@@ -18,6 +18,7 @@
 
 #include "console/frame_renderer.h"
 #include "console/host.h"
+#include "console/kept_frame.h"
 #include "console/key.h"
 #include "console/speaker.h"
 
@@ -68,16 +69,13 @@ class WindowHost : public Host {
   void RefreshBlink();
   void Render();
   void Show();
-  Frame LastFrame() const;
 
   bool aspect_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> pixels_;
-  std::array<std::uint8_t, kScreenBytes> cells_{};
-  int cursorColumn_ = 1, cursorRow_ = 1;
-  std::uint16_t cursorShape_ = kUnderlineCursor;
+  KeptFrame shown_;
   bool presented_ = false;
   bool blinkingCells_ = false;
   BlinkPhase shownPhase_;

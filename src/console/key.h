@@ -43,4 +43,10 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
+// A function key F1..F12 (n) with its modifier, as the PC gives it.
+Key FunctionKey(int n, bool alt, bool ctrl, bool shift);
+// A cursor key: with Ctrl the PC's Ctrl codes where it has them, the plain
+// key otherwise.
+Key CursorKey(std::uint8_t scan, bool ctrl);
+
 }  // namespace console

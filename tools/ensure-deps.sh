@@ -22,6 +22,9 @@ need_cmd fpc fp-compiler
 need_cmd Xvfb xvfb
 need_cmd xauth xauth
 need_cmd xdotool xdotool
+need_cmd setxkbmap x11-xkb-utils
+need_file /usr/share/X11/xkb/symbols/ru xkb-data
+need_file /usr/include/X11/Xlib.h libx11-dev
 command -v infocmp >/dev/null 2>&1 || missing+=(ncurses-bin)
 [ -e /usr/share/terminfo/x/xterm-256color ] || [ -e /lib/terminfo/x/xterm-256color ] \
   || missing+=(ncurses-term)

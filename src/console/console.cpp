@@ -208,7 +208,9 @@ void WaitForKey() {
 }
 
 void DiscardKeys() {
-  while (KeyPressed()) ReadKey();
+  // The endless Alt-X of a keyboard that is gone is no typed key: it stays,
+  // so that the program ends (and discarding it would never end).
+  while (KeyPressed() && !TheHost().KeyboardGone()) ReadKey();
 }
 
 void Sound(unsigned hz) {

@@ -41,6 +41,9 @@ class Host {
   // Waits for and takes one byte of a key: a character, or 0 followed (on
   // the next call) by the scan code of an extended key.
   virtual std::uint8_t ReadKeyByte() = 0;
+  // True once the keyboard is gone for good (a terminal that hung up): from
+  // then on a key is always waiting, and every key is Alt-X.
+  virtual bool KeyboardGone() { return false; }
   // A continuous tone of hz until the next tone or silence.
   virtual void Tone(unsigned hz) = 0;
   virtual void Silence() = 0;

@@ -12,63 +12,16 @@ constexpr char kEsc = 0x1B;
 // Longer unfinished sequences are garbage, not keys.
 constexpr std::size_t kMaxSequence = 32;
 
-// Scan codes of the PC keyboard.
-enum Scan : std::uint8_t {
-  kShiftTab = 15,
-  kF1 = 59,
-  kHome = 71,
-  kUp = 72,
-  kPgUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPgDn = 81,
-  kIns = 82,
-  kDel = 83,
-  kShiftF1 = 84,
-  kCtrlF1 = 94,
-  kAltF1 = 104,
-  kCtrlLeft = 115,
-  kCtrlRight = 116,
-  kCtrlEnd = 117,
-  kCtrlPgDn = 118,
-  kCtrlHome = 119,
-  kCtrlPgUp = 132,
-  kF11 = 133,
-  kShiftF11 = 135,
-  kCtrlF11 = 137,
-  kAltF11 = 139,
-};
-
 // Modifier bits of the xterm parameter (parameter - 1).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 
+// Function and cursor keys with the modifiers of the xterm parameter.
 Key FunctionKey(int n, int mods) {  // n = 1..12
-  const bool alt = mods & (kAlt | kMeta), ctrl = mods & kCtrl, shift = mods & kShift;
-  if (n <= 10) {
-    const int base = alt ? kAltF1 : ctrl ? kCtrlF1 : shift ? kShiftF1 : kF1;
-    return Key::Scan(static_cast<std::uint8_t>(base + n - 1));
-  }
-  const int base = alt ? kAltF11 : ctrl ? kCtrlF11 : shift ? kShiftF11 : kF11;
-  return Key::Scan(static_cast<std::uint8_t>(base + n - 11));
+  return console::FunctionKey(n, (mods & (kAlt | kMeta)) != 0, (mods & kCtrl) != 0,
+                              (mods & kShift) != 0);
 }
-
-// A cursor key with modifiers: the PC's Ctrl codes where it has them, the
-// plain key otherwise.
 Key CursorKey(std::uint8_t scan, int mods) {
-  if (mods & kCtrl) {
-    switch (scan) {
-      case kHome: return Key::Scan(kCtrlHome);
-      case kEnd: return Key::Scan(kCtrlEnd);
-      case kPgUp: return Key::Scan(kCtrlPgUp);
-      case kPgDn: return Key::Scan(kCtrlPgDn);
-      case kLeft: return Key::Scan(kCtrlLeft);
-      case kRight: return Key::Scan(kCtrlRight);
-      default: break;
-    }
-  }
-  return Key::Scan(scan);
+  return console::CursorKey(scan, (mods & kCtrl) != 0);
 }
 
 // The key of a letter, digit or punctuation pressed with Alt. The digits

@@ -19,15 +19,9 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+#include "console/key.h"
 
-struct Key {
-  std::uint8_t code = 0;  // the character, or the scan code of an extended key
-  bool extended = false;
-  static constexpr Key Char(std::uint8_t c) { return {c, false}; }
-  static constexpr Key Scan(std::uint8_t s) { return {s, true}; }
-  bool operator==(const Key&) const = default;
-};
+namespace console {
 
 // Bytes that follow an ESC later than this are not part of its sequence.
 inline constexpr std::uint64_t kEscTimeoutMs = 30;

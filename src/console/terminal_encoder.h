@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/host.h"
+#include "console/vga_palette.h"
 
 namespace console {
 
@@ -26,11 +27,6 @@ enum class ColourLevel {
   k8,           // 8 colours, bold for bright foregrounds
   kMonochrome,  // no colours: bold for bright, reverse video for light backgrounds
 };
-
-// The VGA palette as 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 16> kVgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 class TerminalEncoder {
  public:

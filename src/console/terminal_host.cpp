@@ -367,7 +367,7 @@ void TerminalHost::Repaint() {
     return;
   }
   encoder_.Invalidate();
-  if (presented_) Write(encoder_.Encode(LastFrame(), BlinkOn()));
+  if (presented_) Write(encoder_.Encode(shown_.View(), BlinkOn()));
 }
 
 bool TerminalHost::Blinking() const {
@@ -375,7 +375,7 @@ bool TerminalHost::Blinking() const {
 }
 
 void TerminalHost::RefreshBlink() {
-  if (Blinking()) Write(encoder_.Encode(LastFrame(), BlinkOn()));
+  if (Blinking()) Write(encoder_.Encode(shown_.View(), BlinkOn()));
 }
 
 int TerminalHost::WaitTimeoutMs() const {
@@ -387,25 +387,13 @@ int TerminalHost::WaitTimeoutMs() const {
   return next <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(next - now, 60'000));
 }
 
-Frame TerminalHost::LastFrame() const {
-  Frame frame;
-  frame.cells = cells_.data();
-  frame.cursorColumn = cursorColumn_;
-  frame.cursorRow = cursorRow_;
-  frame.cursorShape = cursorShape_;
-  return frame;
-}
-
 void TerminalHost::Present(const Frame& frame) {
   if (fd_ < 0 || !frame.cells) return;
-  std::memcpy(cells_.data(), frame.cells, cells_.size());
-  cursorColumn_ = frame.cursorColumn;
-  cursorRow_ = frame.cursorRow;
-  cursorShape_ = frame.cursorShape;
+  shown_.Keep(frame);
   presented_ = true;
   ServiceSignals();
   if (tooSmall_ || gone_) return;
-  Write(encoder_.Encode(LastFrame(), BlinkOn()));
+  Write(encoder_.Encode(shown_.View(), BlinkOn()));
 }
 
 bool TerminalHost::KeyWaiting() {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "console/host.h"
+#include "console/kept_frame.h"
 #include "console/speaker.h"
 #include "console/terminal_decoder.h"
 #include "console/terminal_encoder.h"
@@ -44,6 +45,7 @@ class TerminalHost : public Host {
   void Present(const Frame& frame) override;
   bool KeyWaiting() override;
   std::uint8_t ReadKeyByte() override;
+  bool KeyboardGone() override { return gone_ || fd_ < 0; }
   void Tone(unsigned hz) override { speaker_.Tone(hz); }
   void Silence() override { speaker_.Silence(); }
   void Bell() override;
@@ -64,15 +66,12 @@ class TerminalHost : public Host {
   void RefreshBlink();
   bool Blinking() const;
   int WaitTimeoutMs() const;
-  Frame LastFrame() const;
 
   int fd_ = -1;
   termios saved_{};
   TerminalEncoder encoder_;
   TerminalDecoder decoder_;
-  std::array<std::uint8_t, kScreenBytes> cells_{};
-  int cursorColumn_ = 1, cursorRow_ = 1;
-  std::uint16_t cursorShape_ = kUnderlineCursor;
+  KeptFrame shown_;
   bool presented_ = false;
   int columns_ = kColumns, rows_ = kRows;
   bool tooSmall_ = false;

@@ -4,6 +4,7 @@
 # holds that tone, of its length and frequency, and nothing the audio
 # libraries print shows on the screen.
 source "$(dirname "$0")/lib/tmux.bash"
+source "$(dirname "$0")/lib/tones.bash"
 run_dir=$(copy_run_dir "$1")
 remove_at_exit "$run_dir"
 tones="$run_dir/tones.raw"
@@ -43,20 +44,8 @@ expect_clean_exit
 tmux_screen | grep -qiE "CRITICAL|ALSA|disk i/o" && fail "audio messages after the end"
 
 [ -s "$tones" ] || fail "the disk driver wrote nothing"
-# One run of sound: its first and last sample and its frequency by the
-# spacing of its sign changes (48000 samples a second, 16-bit mono).
-read -r groups first last hz < <(od -An -v -td2 -w2 "$tones" | awk '
-  { v = $1 + 0
-    if (v == 0) next
-    if (n == 0 || NR - last > 4800) { groups++; first = NR; sign = 0 }
-    last = NR; n++
-    s = v < 0 ? -1 : 1
-    if (groups == 1 && sign != 0 && s != sign) {
-      if (c == 0) c0 = NR
-      c1 = NR; c++
-    }
-    sign = s }
-  END { printf "%d %d %d %.1f\n", groups, first, last, (c - 1) / 2 / ((c1 - c0) / 48000) }')
+# One run of sound: its first and last sample and its frequency.
+read -r groups first last hz < <(tone_runs "$tones")
 [ "$groups" = 1 ] || fail "expected one beep in $tones, found $groups"
 length=$((last - first + 1))
 # 100 ms (4800 samples) and the 1 ms fade (48).

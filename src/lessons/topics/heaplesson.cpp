@@ -249,7 +249,7 @@ void DrawHeap() {
   WriteWinAt("Куча:"_cp, 2, 1, c[kInverse]);
 
   const std::string arrow(1, '\x1A');
-  auto rowOf = [&m](std::uint16_t p) { return m.ViewTop - p + 2; };
+  auto rowOf = [&](std::uint16_t p) { return m.ViewTop - p + 2; };
   if (m.P1 == m.P2 && PointerShown(m.P1)) {
     WriteWinAt("P1P2 " + arrow, 1, rowOf(m.P1), c[kLow]);
   } else {

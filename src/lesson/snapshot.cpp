@@ -205,4 +205,8 @@ void RestoreLesson(const LessonSnapshot& s) {
   if (s.lessons && Copier.restore) Copier.restore(s.lessons.get());
 }
 
+bool SnapshotComplete(const LessonSnapshot& s) {
+  return !s.lessons || !Copier.complete || Copier.complete(s.lessons.get());
+}
+
 void InstallLessonsStateCopier(LessonsStateCopier copier) { Copier = copier; }

@@ -11,6 +11,8 @@ struct LessonSnapshot;
 
 std::shared_ptr<const LessonSnapshot> CaptureLesson();
 void RestoreLesson(const LessonSnapshot& snapshot);
+// False when the copy could not keep everything of the lesson.
+bool SnapshotComplete(const LessonSnapshot& snapshot);
 
 // The lessons' own state (their variables, nodes and scratch files) is
 // copied by the lessons, which lie above this framework: start-up installs
@@ -18,5 +20,6 @@ void RestoreLesson(const LessonSnapshot& snapshot);
 struct LessonsStateCopier {
   std::shared_ptr<const void> (*copy)() = nullptr;
   void (*restore)(const void* copy) = nullptr;
+  bool (*complete)(const void* copy) = nullptr;
 };
 void InstallLessonsStateCopier(LessonsStateCopier copier);

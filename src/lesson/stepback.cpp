@@ -143,6 +143,12 @@ void FinishReplay() {
 
 void Push(Step step) {
   std::deque<Step>& h = StepBack.history;
+  // A step whose state could not be kept whole cannot be taken back, and so
+  // neither can any before it.
+  if (!SnapshotComplete(*step.state)) {
+    h.clear();
+    return;
+  }
   h.push_back(std::move(step));
   while (h.size() > kStepHistoryLength) h.pop_front();
 }

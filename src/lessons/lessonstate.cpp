@@ -104,9 +104,16 @@ bool BuildTree(const std::vector<TreeNodeCopy>& nodes, std::size_t& next, TreeNo
 // and for an open handle its access mode and position. A name that stands
 // for something else than a regular file of the folder (a link, a FIFO, a
 // directory: nothing the lesson can open either) is left alone.
+// A scratch file larger than this is none the lesson made (its statements
+// write a line or a record at a time): it is not copied, so that a copy of
+// it before each of the kept steps cannot eat the program's memory, and no
+// step before it can be taken back.
+constexpr off_t kLargestKeptScratchFile = 256 * 1024;
+
 struct FileCopy {
   std::string name;
   bool foreign = false;
+  bool tooLarge = false;  // not copied: the file is left as it is
   std::optional<std::vector<std::uint8_t>> bytes;
   int accessFlags = -1;  // -1: the handle was not open
   off_t offset = 0;
@@ -116,6 +123,12 @@ void ReadWholeFile(FileCopy& c) {
   const int fd = OpenRegularFile(c.name.c_str(), O_RDONLY, 0666, /*noFollow=*/true);
   if (fd < 0) {
     c.foreign = errno != ENOENT;
+    return;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > kLargestKeptScratchFile) {
+    ::close(fd);
+    c.tooLarge = true;
     return;
   }
   std::vector<std::uint8_t> bytes;
@@ -170,7 +183,7 @@ FileCopy CopyFile(const FileVar& f, const char* name) {
 template <typename FileVar>
 void RestoreFile(FileVar& f, int liveHandle, bool liveOpen, const FileCopy& c) {
   if (liveOpen && liveHandle >= 0) ::close(liveHandle);
-  if (c.foreign) {
+  if (c.foreign || c.tooLarge) {
     f.handle = -1;
     f.state.mode = kFileClosed;
     return;
@@ -244,6 +257,10 @@ std::shared_ptr<const LessonsCopy> CopyLessonsState() {
   if (Shell.LessonNumber == 17) c->textFile = CopyFile(TextFile.F, kTextFileName);
   if (Shell.LessonNumber == 18) c->typedFile = CopyFile(TypedFile.F, kTypedFileName);
   return c;
+}
+
+bool LessonsCopyComplete(const LessonsCopy& c) {
+  return !(c.textFile && c.textFile->tooLarge) && !(c.typedFile && c.typedFile->tooLarge);
 }
 
 void RestoreLessonsState(const LessonsCopy& c) {

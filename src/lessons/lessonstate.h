@@ -15,3 +15,6 @@ std::shared_ptr<const LessonsCopy> CopyLessonsState();
 // that the lists own exactly the nodes of the copy), the scratch file's
 // bytes and its handle's mode and position.
 void RestoreLessonsState(const LessonsCopy& copy);
+// False when the copy could not keep everything (a scratch file too large
+// to copy): such a step cannot be taken back.
+bool LessonsCopyComplete(const LessonsCopy& copy);

@@ -98,7 +98,10 @@ int RunProgram(console::Host& host, std::ostream& out, const std::string& progra
     // A step taken back puts the lessons' own state back too.
     InstallLessonsStateCopier(
         {[]() -> std::shared_ptr<const void> { return CopyLessonsState(); },
-         [](const void* copy) { RestoreLessonsState(*static_cast<const LessonsCopy*>(copy)); }});
+         [](const void* copy) { RestoreLessonsState(*static_cast<const LessonsCopy*>(copy)); },
+         [](const void* copy) {
+           return LessonsCopyComplete(*static_cast<const LessonsCopy*>(copy));
+         }});
     MenuClear(LessonMenu);
     RunShell();
   } catch (const FatalStop&) {

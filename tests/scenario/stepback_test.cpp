@@ -472,6 +472,35 @@ TEST_F(StepBackScenario, PlantedFifoAsScratchFileIsLeftAlone) {
   Run();
 }
 
+// A scratch file far larger than the lesson's statements could make (the
+// learner's own file under that name) is not copied before each step: the
+// steps before it cannot be taken back, and Backspace only beeps, until the
+// file is small again.
+TEST_F(StepBackScenario, ScratchFileTooLargeToCopyKeepsNoStepsBeforeIt) {
+  {
+    std::ofstream big(kTextFileName, std::ios::binary);
+    big << std::string(300 * 1024, 'x');
+  }
+  OpenLesson(17);
+  Type(' ');
+  Choose(1);  // Assign(F, 'TEMP.TXT');
+  Choose(2);  // Rewrite(F): the file is empty from here on
+  Esc();
+  int bells = 0;
+  Check([&] {
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    bells = host.Bells();
+  });
+  Backspace();
+  Check([&] {
+    EXPECT_EQ(host.Bells(), bells + 1) << "only a beep";
+    EXPECT_EQ(FileBytes(kTextFileName), std::optional<std::string>(""));
+  });
+  Choose(1);  // Assign again: the file before it is small and is kept
+  Check([] { EXPECT_EQ(StepsToTakeBack(), 1u); });
+  Run();
+}
+
 // Help and the questions are no steps: opened between two lines they are
 // not opened again when the pass runs again up to a step.
 TEST_F(StepBackScenario, HelpAndQuestionsBetweenLinesAreNoSteps) {

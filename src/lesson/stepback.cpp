@@ -116,7 +116,7 @@ void BlinkChangedRows() {
     if (std::equal(first, first + 2 * cells, live)) continue;
     std::vector<std::uint8_t> restored(live, live + 2 * cells);
     std::copy(first, first + 2 * cells, live);
-    FlashRegion(valueColumn, row, cells, data.colours[kHigh]);
+    FlashRegion(valueColumn, row, cells, data.colours[kHigh], KeysAfterFlash::kKeep);
     std::copy(restored.begin(), restored.end(), live);
   }
   Windows.current = current;

@@ -195,7 +195,8 @@ void ShowKeyBar(std::string_view text) {
   if (const WindowDesc* w = Windows.current) GotoWindowXY(w->cursorX, w->cursorY);
 }
 
-void FlashRegion(int column, int row, int length, std::uint8_t attribute) {
+void FlashRegion(int column, int row, int length, std::uint8_t attribute,
+                 KeysAfterFlash keys) {
   for (int blink = 0; blink < 5; ++blink) {
     if (console::KeyPressed()) continue;
     SetAttrRun(column, row, length, Windows.inverseColour);
@@ -205,5 +206,5 @@ void FlashRegion(int column, int row, int length, std::uint8_t attribute) {
   }
   // Also when a waiting key skipped every blink, the region ends in attribute.
   SetAttrRun(column, row, length, attribute);
-  console::DiscardKeys();
+  if (keys == KeysAfterFlash::kDiscard) console::DiscardKeys();
 }

@@ -68,4 +68,10 @@ extern const std::string kHelpBarLesson;
 extern const std::string kQuestionsBar;
 
 void ShowKeyBar(std::string_view text);
-void FlashRegion(int column, int row, int length, std::uint8_t attribute);
+// Blinks a run of cells five times (a key waiting cuts it short), ending in
+// the attribute. The keys typed meanwhile are thrown away, except where the
+// blink must not swallow the learner's next command (a step taken back:
+// Backspace pressed again goes further back).
+enum class KeysAfterFlash { kDiscard, kKeep };
+void FlashRegion(int column, int row, int length, std::uint8_t attribute,
+                 KeysAfterFlash keys = KeysAfterFlash::kDiscard);

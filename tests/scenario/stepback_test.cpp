@@ -338,6 +338,34 @@ TEST_F(StepBackScenario, IntegersTakeBackZThenYBlinkingThenOnlyBeep) {
   Run();
 }
 
+// The blink of a step taken back keeps the keys typed meanwhile: Backspace
+// pressed quickly again and again goes back a step each time.
+TEST_F(StepBackScenario, QuickBackspacesEachTakeAStepBack) {
+  OpenLesson(1);
+  Type(' ');
+  std::string x, y, z;
+  Check([&] {
+    x = Value(kXRow);
+    y = Value(kYRow);
+    z = Value(kZRow);
+  });
+  Readln(1, "300");
+  Readln(2, "300");
+  Choose(6);  // Z := X * Y;
+  Backspace();    // after Z's own blink, which throws keys away
+  keyGapMs = 50;  // the next ones well inside the blink of the step taken back
+  Backspace();
+  Backspace();
+  keyGapMs = 2000;
+  Check([&] {
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    EXPECT_EQ(Value(kXRow), x);
+    EXPECT_EQ(Value(kYRow), y);
+    EXPECT_EQ(Value(kZRow), z);
+  });
+  Run();
+}
+
 TEST_F(StepBackScenario, ForLoopStepsBackLineByLineWithIAndTheOutput) {
   constexpr int kIRow = 21;
   OpenLesson(7);

@@ -60,9 +60,9 @@ HostChoice ChooseHost(Options::HostWish wish, const Surroundings& around) {
 std::string HelpText() {
   return "Курс языка Паскаль NIMBO.EXE.\n"
          "Запуск: NIMBO.EXE [параметры]\n"
-         "  --window    в окне своём (нужен дисплей)\n"
+         "  --window    в своём окне (нужен дисплей)\n"
          "  --terminal  в терминале, из которого запущен\n"
-         "  --aspect    в окне: точки в 1,35 раза выше, чем шире, как на мониторе\n"
+         "  --aspect    в окне: точка в 1,35 раза выше, чем широка, как на мониторе\n"
          "  --help      этот список\n"
          "Без --window и --terminal курс идёт в терминале, если ввод и вывод - терминал,\n"
          "иначе в окне, если есть дисплей.\n";

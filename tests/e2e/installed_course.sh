@@ -24,11 +24,12 @@ launch_installed() {
   tmux_launch "$work" ./run.sh
 }
 # The saved hexadecimal/binary display flag: the second byte of the settings
-# block, which follows the 25-byte marker that lies 1300 bytes before the end.
+# block, which follows the 25-byte marker that lies 1300 bytes before the end
+# (or $2 bytes before it).
 hex_flag() {
   local size
   size=$(stat -c %s "$1")
-  od -An -tu1 -j $((size - 1300 + 26)) -N1 "$1" | tr -d ' '
+  od -An -tu1 -j $((size - ${2:-1300} + 26)) -N1 "$1" | tr -d ' '
 }
 
 install_course
@@ -102,6 +103,20 @@ outside=$(cmp -l "$course/NIMBO.EXE" "$dest/usr/share/nimbo/NIMBO.EXE" \
   | awk -v a=$((size - 1300 + 26)) -v b=$((size - 1300 + 25 + 159)) '$1 < a || $1 > b' | head -3)
 [ -z "$outside" ] || fail "the learner's NIMBO.EXE differs outside its settings block"
 [ -s "$course/notes.txt" ] || fail "the learner's own file went with the re-install"
+
+# ---- A newer NIMBO.EXE whose marker lies elsewhere in its tail: the course
+# finds it there, so the saved mode is carried there too, both ways. ----
+for extra in 100 0; do
+  installed=$dest/usr/share/nimbo/NIMBO.EXE
+  { cat "$1/NIMBO.EXE"; head -c "$extra" /dev/zero; } >"$work/newer"
+  cat "$work/newer" >"$installed"
+  touch -d "+$((extra + 1)) seconds" "$installed"
+  XDG_DATA_HOME=$data "$dest/usr/bin/nimbo" --help >/dev/null || fail "nimbo --help failed"
+  cmp -s <(head -c -1400 "$course/NIMBO.EXE") <(head -c -1400 "$installed") \
+    || fail "the NIMBO.EXE with $extra more bytes was not copied"
+  [ "$(hex_flag "$course/NIMBO.EXE" $((1300 + extra)))" = 1 ] \
+    || fail "the saved mode was lost by a NIMBO.EXE whose marker lies $extra bytes further from the end"
+done
 
 # ---- A new learner's folder is the learner's alone; one that is a link is refused. ----
 XDG_DATA_HOME=$work/data2 "$dest/usr/bin/nimbo" --help >/dev/null || fail "nimbo --help failed"

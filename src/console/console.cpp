@@ -213,6 +213,8 @@ void DiscardKeys() {
   while (KeyPressed() && !TheHost().KeyboardGone()) ReadKey();
 }
 
+bool KeyboardGone() { return !Silent() && TheHost().KeyboardGone(); }
+
 void Sound(unsigned hz) {
   if (!Silent()) TheHost().Tone(hz);
 }

@@ -85,6 +85,11 @@ std::uint8_t ReadKey();
 // next ReadKey.
 void WaitForKey();
 void DiscardKeys();
+// True once the keyboard is gone for good (a terminal that hung up, a
+// window that was closed): every key from then on is Alt-X. A wait for one
+// key alone must give up then. Never while a stretch of the program is run
+// again unseen: that one goes as it went.
+bool KeyboardGone();
 
 // Tone and time.
 void Sound(unsigned hz);

@@ -191,11 +191,10 @@ void WindowHost::Present(const Frame& frame) {
 }
 
 bool WindowHost::KeyWaiting() {
-  if (heldScan_ >= 0) return true;
-  if (!window_) return !keys_.empty();
+  if (heldScan_ >= 0 || !window_) return true;
   TakeEvents();
   RefreshBlink();
-  return !keys_.empty();
+  return !keys_.empty() || closeAsked_;
 }
 
 std::uint8_t WindowHost::ReadKeyByte() {

@@ -46,6 +46,9 @@ class WindowHost : public Host {
   void Present(const Frame& frame) override;
   bool KeyWaiting() override;
   std::uint8_t ReadKeyByte() override;
+  // Once the window was asked to close, or without a window, every key is
+  // Alt-X and one is always waiting.
+  bool KeyboardGone() override { return closeAsked_ || !window_; }
   void Tone(unsigned hz) override { speaker_.Tone(hz); }
   void Silence() override { speaker_.Silence(); }
   void Bell() override;

@@ -44,8 +44,11 @@ void HideCursor() {
 }
 
 // Raw console keys until Esc: no hot key, help or questions works here.
+// Without a keyboard no Esc comes: the wait ends, and the Alt-X that every
+// key is then ends the program at its next key wait.
 void WaitForEsc() {
   for (;;) {
+    if (console::KeyboardGone()) return;
     const std::uint8_t key = console::ReadKey();
     if (key == 0) {
       console::ReadKey();  // the scan code of an extended key

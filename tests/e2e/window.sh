@@ -120,4 +120,21 @@ window_wait_end || fail "closing the window did not end the course"
 [ "$WIN_CODE" -eq 0 ] || fail "exit code $WIN_CODE after closing the window"
 [ ! -s "$WIN_TMP/out" ] || fail "output after closing: $(cat "$WIN_TMP/out")"
 
+# ---- ... also while an error box waits for the Esc that nobody can press
+# any more (F2 with the name of a file that is there). ----
+window_launch "$run_dir"
+window_wait_for "Вельмира" || fail "no start window on the third start"
+window_keys Escape
+window_wait_gone "Вельмира" || fail "Esc did not close the start window"
+window_keys F1
+window_wait_for "Запись в файл" || fail "F1 did not open help"
+window_keys F2
+window_wait_for "Куда записать:" || fail "F2 did not ask for a name"
+xdotool type --delay 30 "win.txt"
+window_keys Return
+window_wait_for "Уже имеется" || fail "no error box for a name that is taken"
+"$WIN_BUILD/xwin" close "$WIN_ID" || fail "the close request was not sent"
+window_wait_end || fail "closing the window did not end the course from its error box"
+[ "$WIN_CODE" -eq 0 ] || fail "exit code $WIN_CODE after closing the window at the error box"
+
 echo "ok"

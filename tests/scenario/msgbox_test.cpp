@@ -30,6 +30,26 @@ using Cells = std::array<std::uint8_t, console::kScreenBytes>;
 constexpr std::uint8_t kScanF1 = 59, kScanF10 = 68, kScanAltX = 45, kScanAltQ = 16;
 constexpr std::uint16_t kVisibleCursor = 0x0607;
 
+// The headless host, whose keyboard can go for good (a terminal that hung
+// up, a window that was closed) once its script is done: from then on every
+// key is Alt-X. The Alt-X keys are counted out, so that a wait that never
+// ends fails.
+class LosableKeyboardHost : public console::HeadlessHost {
+ public:
+  void LoseKeyboardAfterScript() { losing_ = true; }
+  bool KeyboardGone() override { return losing_ && ScriptDone(); }
+  bool KeyWaiting() override { return KeyboardGone() || HeadlessHost::KeyWaiting(); }
+  std::uint8_t ReadKeyByte() override {
+    if (!KeyboardGone()) return HeadlessHost::ReadKeyByte();
+    if (++goneReads_ > 1000) throw console::ScriptExhausted();
+    return (goneReads_ % 2) ? 0 : 45;
+  }
+
+ private:
+  bool losing_ = false;
+  int goneReads_ = 0;
+};
+
 class MsgBoxTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -55,7 +75,7 @@ class MsgBoxTest : public testing::Test {
     ShowError(text);
   }
 
-  console::HeadlessHost host;
+  LosableKeyboardHost host;
 };
 
 const WindowDesc& ErrorBox() { return Window(kErrorWindow); }
@@ -152,6 +172,21 @@ TEST_F(MsgBoxTest, OnlyEscLeavesTheErrorBoxAndNoHotKeyIsRemembered) {
   EXPECT_FALSE(Keys.HotKeyHit);
   EXPECT_EQ(Keys.LastHotKey, 0);
   EXPECT_EQ(console::ReadKey(), 'q');
+}
+
+// Without a keyboard no Esc can come: the box gives up its wait and the
+// program's next key wait gets the Alt-X that ends it.
+TEST_F(MsgBoxTest, ErrorBoxOfAKeyboardThatIsGoneClosesAndLeavesAltXToTheProgram) {
+  SetHotKeys(0);
+  const Cells before = Screenful();
+  host.AddChar('a');  // a key typed before the keyboard went is still ignored
+  host.LoseKeyboardAfterScript();
+  ShowError("Недопустимое число."_cp);
+  EXPECT_EQ(Screenful(), before);
+  EXPECT_FALSE(Keys.HotKeyHit);
+  EXPECT_TRUE(console::KeyPressed());
+  EXPECT_EQ(console::ReadKey(), 0);
+  EXPECT_EQ(console::ReadKey(), kScanAltX);
 }
 
 TEST_F(MsgBoxTest, ErrorBoxBeepsAt220HzFor100ms) {

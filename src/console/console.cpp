@@ -207,13 +207,13 @@ void WaitForKey() {
   Console.heldByte = HostKeyByte();
 }
 
+bool KeyboardGone() { return !Silent() && TheHost().KeyboardGone(); }
+
 void DiscardKeys() {
   // The endless Alt-X of a keyboard that is gone is no typed key: it stays,
   // so that the program ends (and discarding it would never end).
-  while (KeyPressed() && !TheHost().KeyboardGone()) ReadKey();
+  while (KeyPressed() && !KeyboardGone()) ReadKey();
 }
-
-bool KeyboardGone() { return !Silent() && TheHost().KeyboardGone(); }
 
 void Sound(unsigned hz) {
   if (!Silent()) TheHost().Tone(hz);

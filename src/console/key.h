@@ -33,6 +33,7 @@ enum ScanCode : std::uint8_t {
   kShiftF11 = 135,
   kCtrlF11 = 137,
   kAltF11 = 139,
+  kAltX = 45,
 };
 
 struct Key {
@@ -41,6 +42,29 @@ struct Key {
   static constexpr Key Char(std::uint8_t c) { return {c, false}; }
   static constexpr Key Scan(std::uint8_t s) { return {s, true}; }
   bool operator==(const Key&) const = default;
+};
+
+// A key handed to the program byte by byte, as the keyboard's read gives
+// it: a character at once, an extended key as 0 and then its scan code.
+class KeyBytes {
+ public:
+  // The scan code of an extended key whose 0 was given is waiting.
+  bool Holding() const { return held_ >= 0; }
+  std::uint8_t TakeHeld() {
+    const auto scan = static_cast<std::uint8_t>(held_);
+    held_ = -1;
+    return scan;
+  }
+  // The first byte of the key; an extended key's scan code is held.
+  std::uint8_t Give(Key key) {
+    if (!key.extended) return key.code;
+    held_ = key.code;
+    return 0;
+  }
+  void Clear() { held_ = -1; }
+
+ private:
+  int held_ = -1;
 };
 
 // A function key F1..F12 (n) with its modifier, as the PC gives it.

@@ -226,7 +226,7 @@ bool TerminalHost::Open(std::ostream& err) {
   fd_ = fd;
   presented_ = false;
   gone_ = false;
-  heldScan_ = -1;
+  keyBytes_.Clear();
   const std::string leave = encoder_.LeaveSequence();
   std::memcpy(Signals.leave, leave.data(), std::min(leave.size(), sizeof Signals.leave));
   Signals.leaveLength = std::min(leave.size(), sizeof Signals.leave);
@@ -397,7 +397,7 @@ void TerminalHost::Present(const Frame& frame) {
 }
 
 bool TerminalHost::KeyWaiting() {
-  if (heldScan_ >= 0 || gone_ || fd_ < 0) return true;
+  if (keyBytes_.Holding() || gone_ || fd_ < 0) return true;
   ServiceSignals();
   RefreshBlink();
   pollfd p{fd_, POLLIN, 0};
@@ -406,24 +406,15 @@ bool TerminalHost::KeyWaiting() {
 }
 
 std::uint8_t TerminalHost::ReadKeyByte() {
-  if (heldScan_ >= 0) {
-    const auto scan = static_cast<std::uint8_t>(heldScan_);
-    heldScan_ = -1;
-    return scan;
-  }
+  if (keyBytes_.Holding()) return keyBytes_.TakeHeld();
   for (;;) {
     if (gone_ || fd_ < 0) {  // no terminal left: Alt-X ends the program
-      heldScan_ = 45;
-      return 0;
+      return keyBytes_.Give(Key::Scan(kAltX));
     }
     ServiceSignals();
     RefreshBlink();
     Key key;
-    if (decoder_.Next(key, NowMs())) {
-      if (!key.extended) return key.code;
-      heldScan_ = key.code;
-      return 0;
-    }
+    if (decoder_.Next(key, NowMs())) return keyBytes_.Give(key);
     pollfd fds[2] = {{fd_, POLLIN, 0}, {Signals.pipe[0], POLLIN, 0}};
     if (poll(fds, 2, WaitTimeoutMs()) > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
       ReadInput();

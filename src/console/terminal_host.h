@@ -76,7 +76,7 @@ class TerminalHost : public Host {
   int columns_ = kColumns, rows_ = kRows;
   bool tooSmall_ = false;
   bool gone_ = false;  // the terminal hung up: the program is ended by Alt-X
-  int heldScan_ = -1;  // scan code of an extended key whose 0 was given
+  KeyBytes keyBytes_;
   Speaker speaker_;
 };
 

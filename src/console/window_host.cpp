@@ -13,7 +13,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t kAltX = 45;
 constexpr std::uint64_t kMs = 1'000'000;
 
 // A key wait that sleeps no longer than this wakes to look again; no event
@@ -70,7 +69,7 @@ bool WindowHost::Open(std::ostream& err) {
   pixels_.assign(kPicturePixels, 0);
   presented_ = false;
   closeAsked_ = false;
-  heldScan_ = -1;
+  keyBytes_.Clear();
   keys_.clear();
   SDL_StartTextInput();
   Show();
@@ -191,18 +190,14 @@ void WindowHost::Present(const Frame& frame) {
 }
 
 bool WindowHost::KeyWaiting() {
-  if (heldScan_ >= 0 || !window_) return true;
+  if (keyBytes_.Holding() || !window_) return true;
   TakeEvents();
   RefreshBlink();
   return !keys_.empty() || closeAsked_;
 }
 
 std::uint8_t WindowHost::ReadKeyByte() {
-  if (heldScan_ >= 0) {
-    const auto scan = static_cast<std::uint8_t>(heldScan_);
-    heldScan_ = -1;
-    return scan;
-  }
+  if (keyBytes_.Holding()) return keyBytes_.TakeHeld();
   for (;;) {
     TakeEvents();
     // Without a window, or after it was closed and the course still asks
@@ -211,9 +206,7 @@ std::uint8_t WindowHost::ReadKeyByte() {
     if (!keys_.empty()) {
       const Key key = keys_.front();
       keys_.pop_front();
-      if (!key.extended) return key.code;
-      heldScan_ = key.code;
-      return 0;
+      return keyBytes_.Give(key);
     }
     RefreshBlink();
     Wait(UINT64_MAX);

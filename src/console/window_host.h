@@ -86,7 +86,7 @@ class WindowHost : public Host {
   std::deque<Key> keys_;
   bool dropText_ = false;       // the text event of the last key press is not typed
   bool closeAsked_ = false;     // the window was closed: every key wait gives Alt-X
-  int heldScan_ = -1;           // scan code of an extended key whose 0 was given
+  KeyBytes keyBytes_;
   Speaker speaker_;
 };
 

@@ -28,8 +28,7 @@ expect_outside_untouched() {
 # From the start window into the text file lesson (17), past its prompt.
 open_text_file_lesson() {
   tmux_wait_for "Вельмира" || fail "no start window"
-  tmux_keys Escape
-  tmux_wait_gone "Вельмира" || fail "the start window stays"
+  tmux_leave_start_window
   tmux_keys Enter
   tmux_wait_for "Типир.файлы" || fail "the elements menu did not open"
   tmux_keys End Up Enter
@@ -82,8 +81,7 @@ done
 mkfifo "$run_dir/PIPE"
 tmux_launch "$run_dir"
 tmux_wait_for "Вельмира" || fail "no start window"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 tmux_keys F1
 tmux_wait_for "F2-Запись в файл" || fail "no help key bar"
 tmux_keys F2
@@ -101,8 +99,7 @@ rm "$run_dir/PIPE"
 save_settings() {
   local shown=$1
   tmux_wait_for "Вельмира" || fail "no start window"
-  tmux_keys Escape
-  tmux_wait_gone "Вельмира" || fail "the start window stays"
+  tmux_leave_start_window
   tmux_keys Up Up Enter
   tmux_wait_for "Сохр.режимов" || fail "the modes menu did not open"
   sleep 0.3

@@ -58,8 +58,7 @@ if [ -f "$1/ECHOLAB.PAS" ]; then
 fi
 
 # F2 in help writes into the course folder.
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 tmux_keys F1
 tmux_wait_for "Запись в файл" || fail "F1 did not open help"
 tmux_keys F2
@@ -91,8 +90,7 @@ launch_installed
 tmux_wait_for "Вельмира" || fail "the re-installed course did not start"
 [ "$(stat -c %i "$course/NIMBO.EXE")" != "$saved_copy" ] || fail "the newer NIMBO.EXE was not copied"
 [ "$(hex_flag "$course/NIMBO.EXE")" = 1 ] || fail "the saved mode was lost by the re-install"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 tmux_keys Up Up Enter
 tmux_wait_for "│ Шест./Дв. значения Показ │" || fail "the saved hex/binary display is not on after the re-install"
 tmux_keys M-x

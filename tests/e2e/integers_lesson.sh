@@ -24,8 +24,7 @@ wait_value() {
 
 tmux_launch "$run_dir"
 tmux_wait_for "Вельмира" || fail "no start window"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 
 # Режимы -> "Шест./Дв. значения": on.
 tmux_keys Up Up Enter

@@ -9,8 +9,7 @@ remove_at_exit "$run_dir"
 
 tmux_launch "$run_dir"
 tmux_wait_for "Вельмира" || fail "no start window"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 
 # The main menu: columns 13..35, rows 2..10, its items on rows 4..8.
 expect_cols 2 13 35 "┌───── Глав.Меню ─────┐"

@@ -44,8 +44,7 @@ tmux_launch "$run_dir"
 start_window_colours
 first_text_sgr=$text_sgr
 first_frame_sgr=$frame_sgr
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 open_modes_menu
 tmux_screen | grep -qF "│ Шест./Дв. значения  Нет  │" || fail "hex/binary display not off as delivered"
 
@@ -96,8 +95,7 @@ start_window_colours
   || fail "the start window's text keeps its old colour ($text_sgr)"
 [ "$frame_sgr" = "$first_frame_sgr" ] \
   || fail "the start window's frame changed colour: $first_frame_sgr -> $frame_sgr"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 open_modes_menu
 tmux_screen | grep -qF "│ Шест./Дв. значения Показ │" || fail "the saved hex/binary display is not on"
 cp -p "$exe" "$run_dir/saved.bin"
@@ -111,8 +109,7 @@ mkdir "$run_dir/other"
 cp "$run_dir/NIMBO.HLP" "$run_dir/other/"
 tmux_launch "$run_dir/other" ../NIMBO.EXE
 tmux_wait_for "Вельмира" || fail "no start window when started from another directory"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 open_modes_menu
 save_settings 3
 tmux_wait_for "Не  найден NIMBO.EXE." || fail "no error for a missing program file"
@@ -128,8 +125,7 @@ truncate -s -1301 "$exe"
 cp -p "$exe" "$run_dir/cut.bin"
 tmux_launch "$run_dir"
 tmux_wait_for "Вельмира" || fail "no start window from a program file without trailer"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 open_modes_menu
 save_settings 3
 tmux_wait_for "Плохой файл NIMBO.EXE." || fail "no error for a program file without settings marker"

@@ -11,8 +11,7 @@ tones="$run_dir/tones.raw"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
 tmux_launch "$run_dir"
 tmux_wait_for "Вельмира" || fail "no start window"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 
 tmux_keys Down Enter
 tmux_wait_for "│ Окна " || fail "the screens and sounds submenu did not open"

@@ -49,8 +49,7 @@ stop() {
 
 tmux_launch "$run_dir"
 tmux_wait_for "Вельмира" || fail "no start window"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 
 # Экраны и Звуки -> Звуки.
 tmux_keys Home Down Enter

@@ -12,8 +12,7 @@ tones="$run_dir/tones.raw"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
 tmux_launch "$run_dir"
 tmux_wait_for "Вельмира" || fail "no start window"
-tmux_keys Escape
-tmux_wait_gone "Вельмира" || fail "the start window stays"
+tmux_leave_start_window
 [ -e "$tones" ] && fail "the audio device was opened at start-up"
 
 # Основные элементы -> Целые; Readln(X) 7, Readln(Y) 0, "Z := X div Y;".

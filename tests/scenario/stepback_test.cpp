@@ -283,22 +283,32 @@ class StepBackScenario : public ShellScenario {
   void Backspace() { Type(8); }
   // Value field of a data row in the short layout.
   static std::string Value(int row) { return RowText(row, 22, 79); }
+  // The integers lesson: X, Y and Z as it starts them, then Readln(X) 300,
+  // Readln(Y) 300 and Z := X * Y.
+  void MultiplyTwoReadValues();
+  std::string startX, startY, startZ;
 };
 
 constexpr int kXRow = 21, kYRow = 22, kZRow = 23;
 
-TEST_F(StepBackScenario, IntegersTakeBackZThenYBlinkingThenOnlyBeep) {
+void StepBackScenario::MultiplyTwoReadValues() {
   OpenLesson(1);
   Type(' ');
-  std::string x, y, z;
-  Check([&] {
-    x = Value(kXRow);
-    y = Value(kYRow);
-    z = Value(kZRow);
+  Check([this] {
+    startX = Value(kXRow);
+    startY = Value(kYRow);
+    startZ = Value(kZRow);
   });
   Readln(1, "300");
   Readln(2, "300");
   Choose(6);  // Z := X * Y;
+}
+
+TEST_F(StepBackScenario, IntegersTakeBackZThenYBlinkingThenOnlyBeep) {
+  MultiplyTwoReadValues();
+  const std::string& x = startX;
+  const std::string& y = startY;
+  const std::string& z = startZ;
   Check([] { EXPECT_EQ(Value(kZRow).substr(0, 8), "   24464"); });
   Backspace();
   long pressed = keyTime;
@@ -341,17 +351,10 @@ TEST_F(StepBackScenario, IntegersTakeBackZThenYBlinkingThenOnlyBeep) {
 // The blink of a step taken back keeps the keys typed meanwhile: Backspace
 // pressed quickly again and again goes back a step each time.
 TEST_F(StepBackScenario, QuickBackspacesEachTakeAStepBack) {
-  OpenLesson(1);
-  Type(' ');
-  std::string x, y, z;
-  Check([&] {
-    x = Value(kXRow);
-    y = Value(kYRow);
-    z = Value(kZRow);
-  });
-  Readln(1, "300");
-  Readln(2, "300");
-  Choose(6);  // Z := X * Y;
+  MultiplyTwoReadValues();
+  const std::string& x = startX;
+  const std::string& y = startY;
+  const std::string& z = startZ;
   Backspace();    // after Z's own blink, which throws keys away
   keyGapMs = 50;  // the next ones well inside the blink of the step taken back
   Backspace();

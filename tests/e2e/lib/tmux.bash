@@ -109,6 +109,12 @@ tmux_wait_gone() {
   return 1
 }
 
+# Esc closes the start window; fails unless it is gone.
+tmux_leave_start_window() {
+  tmux_keys Escape
+  tmux_wait_gone "Вельмира" || fail "the start window stays"
+}
+
 # Waits up to 10 s until screen row <n> contains <text>.
 tmux_wait_row() {
   local row=$1 text=$2 i

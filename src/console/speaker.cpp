@@ -1,8 +1,5 @@
 #include "console/speaker.h"
 
-#include <cerrno>
-#include <ctime>
-
 #include "console/sdl_audio.h"
 
 // The program's clock. Waking from a sleep is always a little late; keeping
@@ -32,22 +29,11 @@ class RealClock final : public SpeakerClock {
  public:
   std::uint64_t Now() override { return MonotonicNs(); }
   void SleepUntil(std::uint64_t ns) override {
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000u);
-    ts.tv_nsec = static_cast<long>(ns % 1'000'000'000u);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    while (MonotonicNs() < ns) SleepUntilNs(ns);
   }
 };
 
 }  // namespace
-
-std::uint64_t MonotonicNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000'000u +
-         static_cast<std::uint64_t>(ts.tv_nsec);
-}
 
 SpeakerClock& MonotonicClock() {
   static RealClock clock;

@@ -14,11 +14,10 @@
 #include <functional>
 #include <memory>
 
+#include "console/clock.h"
 #include "console/tone_timeline.h"
 
 namespace console {
-
-std::uint64_t MonotonicNs();
 
 // The real time the speaker keeps its clock by; tests give their own.
 class SpeakerClock {

@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -435,21 +434,11 @@ void TerminalHost::Delay(unsigned milliseconds) {
     if (now >= deadline) return;
     std::uint64_t until = deadline;
     if (Blinking()) until = std::min(until, (now / kHalfNs + 1) * kHalfNs);
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(until / 1'000'000'000u);
-    ts.tv_nsec = static_cast<long>(until % 1'000'000'000u);
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);  // EINTR: look again
+    SleepUntilNs(until);  // a signal: look again
   }
 }
 
-TimeOfDay TerminalHost::Clock() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(ts.tv_nsec / 10'000'000)};
-}
+TimeOfDay TerminalHost::Clock() { return LocalTimeOfDay(); }
 
 int TerminalHost::VideoMode() {
   return encoder_.Colours() == ColourLevel::kMonochrome ? 7 : 3;

@@ -1,7 +1,6 @@
 #include "console/window_host.h"
 
 #include <SDL2/SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -230,23 +229,13 @@ void WindowHost::Delay(unsigned milliseconds) {
     if (now >= deadline) return;
     // The last two milliseconds are slept exactly; SDL waits in whole ones.
     if (!window_ || deadline - now <= 2 * kMs) {
-      timespec ts{};
-      ts.tv_sec = static_cast<time_t>(deadline / 1'000'000'000u);
-      ts.tv_nsec = static_cast<long>(deadline % 1'000'000'000u);
-      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);  // EINTR: look again
+      SleepUntilNs(deadline);  // a signal: look again
       continue;
     }
     Wait(deadline - 2 * kMs);
   }
 }
 
-TimeOfDay WindowHost::Clock() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(ts.tv_nsec / 10'000'000)};
-}
+TimeOfDay WindowHost::Clock() { return LocalTimeOfDay(); }
 
 }  // namespace console

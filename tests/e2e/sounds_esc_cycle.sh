@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Esc ends a sounds effect with the cycle it is pressed in, in the terminal,
-# heard through SDL's disk driver. Esc half a second into Faucet (a cycle is
-# 48 ms of tones, the key check, then a second of silence) comes before the
-# second cycle's key check: two bursts are heard, not three. Esc half a
-# second into Bottle (one cycle of 25 glugs is about 6.6 s) ends it after
-# its first cycle: its sound spans about 6 s, not 12.
+# heard through SDL's disk driver. Esc a third of a second into Faucet (a
+# cycle is 48 ms of tones, the key check, then a second of silence) comes
+# before the second cycle's key check: two bursts are heard, not three. Esc
+# a third of a second into Bottle (one cycle of 25 glugs is about 6.6 s)
+# ends it after its first cycle: its sound spans about 6 s, not 12.
 source "$(dirname "$0")/lib/tmux.bash"
 run_dir=$(copy_run_dir "$1")
 remove_at_exit "$run_dir"
@@ -22,12 +22,11 @@ tmux_wait_for "старт   примера" || fail "no start prompt"
 tmux_keys Space
 tmux_wait_for "Капля из кр." || fail "no sounds menu"
 
-# The effect's text shows before its first tone, and the first key check
-# comes 48 ms (Faucet) or 1.6 s (Bottle, its first glug then a gap of 0.3 s
-# before the next) later at the earliest.
+# The effect's text shows with its first tone; the first key check comes
+# 48 ms (Faucet) or 6.6 s (Bottle) later, Faucet's second 1.096 s later.
 tmux_keys Home Enter
 tmux_wait_row 2 "program Faucet;" || fail "no Faucet program text"
-sleep 0.4
+sleep 0.3
 tmux_keys Escape
 # Faucet's third cycle would start 2.1 s after its first; the silence that
 # follows it parts Faucet from Bottle.
@@ -36,7 +35,7 @@ tmux_keys Home
 for i in $(seq 2 11); do tmux_keys Down; done
 tmux_keys Enter
 tmux_wait_row 2 "program Bottle;" || fail "no Bottle program text"
-sleep 0.4
+sleep 0.3
 tmux_keys Escape
 # Bottle's second cycle would end 13 s after its start.
 sleep 9
@@ -70,9 +69,9 @@ while read -r first last; do
     bottle_last=$last
   fi
 done <<< "$runs"
-[ "$faucet" -eq 2 ] || fail "Esc 0.5 s into Faucet: $faucet bursts, not 2: $runs"
+[ "$faucet" -eq 2 ] || fail "Esc into Faucet: $faucet bursts, not 2: $runs"
 [ "$bottle_first" -gt 0 ] || fail "no Bottle heard: $runs"
 span=$(((bottle_last - bottle_first) / 48))
 [ "$span" -ge 5000 ] && [ "$span" -le 8000 ] \
-  || fail "Esc 0.5 s into Bottle: it sounds for $span ms, not one cycle (about 6100)"
+  || fail "Esc into Bottle: it sounds for $span ms, not one cycle (about 6000)"
 echo "ok"

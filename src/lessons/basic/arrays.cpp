@@ -109,3 +109,12 @@ void ArraysLesson() {
   MenuAddItem(LessonMenu, 5, "Writeln(A[X, Y]);", kActionItem, &WriteCell);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord ArraysLessonRecord = {
+    .number = 13,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Массив"_cpz,
+    .run = &ArraysLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Arrays>(),
+};

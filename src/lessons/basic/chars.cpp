@@ -1,5 +1,7 @@
 #include "lessons/basic/chars.h"
 
+#include "runtime/cp866.h"
+
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/vartable.h"
@@ -93,3 +95,12 @@ void CharsLesson() {
   }
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord CharsLessonRecord = {
+    .number = 3,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Символы   "_cpz,
+    .run = &CharsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Chars>(),
+};

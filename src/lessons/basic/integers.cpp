@@ -98,3 +98,12 @@ void IntegersLesson() {
   }
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord IntegersLessonRecord = {
+    .number = 1,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Целые   "_cpz,
+    .run = &IntegersLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Integers>(),
+};

@@ -147,3 +147,12 @@ void RealsLesson() {
   }
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord RealsLessonRecord = {
+    .number = 4,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Вещественные"_cpz,
+    .run = &RealsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Reals>(),
+};

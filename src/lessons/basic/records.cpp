@@ -9,6 +9,7 @@
 #include "lesson/lessonrun.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 
@@ -101,3 +102,12 @@ void RecordsLesson() {
                 n <= 4 ? readers[n - 1] : &Assignment);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord RecordsLessonRecord = {
+    .number = 14,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Записи "_cpz,
+    .run = &RecordsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Records>(),
+};

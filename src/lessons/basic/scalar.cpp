@@ -105,3 +105,12 @@ void ScalarLesson() {
   }
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord ScalarLessonRecord = {
+    .number = 10,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Скалярный тип   "_cpz,
+    .run = &ScalarLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Scalar>(),
+};

@@ -6,6 +6,7 @@
 #include "lesson/lessonrun.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 
@@ -96,3 +97,12 @@ void SetsLesson() {
   }
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord SetsLessonRecord = {
+    .number = 11,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Множ"_cpz,
+    .run = &SetsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Sets>(),
+};

@@ -6,6 +6,7 @@
 #include "lesson/lessonrun.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 
@@ -142,3 +143,12 @@ void StringsLesson() {
     MenuAddItem(LessonMenu, n, kStatements[n - 1].text, kActionItem, kStatements[n - 1].handler);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord StringsLessonRecord = {
+    .number = 12,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Строки "_cpz,
+    .run = &StringsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Strings>(),
+};

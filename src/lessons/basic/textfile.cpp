@@ -6,7 +6,9 @@
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/vartable.h"
+#include "lessons/basic/scratchfilecopy.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "runtime/scratchfiles.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
@@ -161,3 +163,12 @@ void TextFileLesson() {
   } cleanUpAtEnd;
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord TextFileLessonRecord = {
+    .number = 17,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Текст-файл"_cpz,
+    .run = &TextFileLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true, .scratchFile = kTextFileName},
+    .state = FileLessonStateOf<TextFile, kTextFileName>(),
+};

@@ -5,7 +5,9 @@
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/vartable.h"
+#include "lessons/basic/scratchfilecopy.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "runtime/scratchfiles.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
@@ -138,3 +140,12 @@ void TypedFileLesson() {
   } cleanUpAtEnd;
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord TypedFileLessonRecord = {
+    .number = 18,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Типир.файлы"_cpz,
+    .run = &TypedFileLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true, .scratchFile = kTypedFileName},
+    .state = FileLessonStateOf<TypedFile, kTypedFileName>(),
+};

@@ -1,5 +1,7 @@
 #include "lessons/basic/words.h"
 
+#include "runtime/cp866.h"
+
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/vartable.h"
@@ -85,3 +87,12 @@ void WordsLesson() {
   }
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord WordsLessonRecord = {
+    .number = 2,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Слова"_cpz,
+    .run = &WordsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Words>(),
+};

@@ -94,3 +94,12 @@ void ColoursLesson() {
     MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, n == 1 ? &ReadColor : &Toggle);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord ColoursLessonRecord = {
+    .number = 19,
+    .group = LessonGroup::kScreensAndSounds,
+    .menuText = "Цвета"_cpz,
+    .run = &ColoursLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<ColoursData>(),
+};

@@ -127,3 +127,12 @@ void WindowsLesson() {
   MenuAddItem(LessonMenu, 6, "Window(X1, Y1, X2, Y2);", kActionItem, &ExecuteWindow);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord WindowsLessonRecord = {
+    .number = 21,
+    .group = LessonGroup::kScreensAndSounds,
+    .menuText = "Окна   "_cpz,
+    .run = &WindowsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<WindowsData>(),
+};

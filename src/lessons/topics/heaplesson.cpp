@@ -340,3 +340,13 @@ void HeapLesson() {
   }
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord HeapLessonRecord = {
+    .number = 26,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Распредел. кучи"_cpz,
+    .run = &HeapLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<HeapModel>(),
+    .reset = &ResetHeapModelState,
+};

@@ -161,3 +161,12 @@ void PointersLesson() {
                 kStatements[n - 1].handler);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord PointersLessonRecord = {
+    .number = 25,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Указат. "_cpz,
+    .run = &PointersLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Pointers>(),
+};

@@ -290,3 +290,13 @@ void SortingLesson() {
   MenuAddItem(LessonMenu, 8, kOrderNames[2], kActionItem, &DescendingOrder);
   MenuRun(LessonMenu, CurrentMenu);
 }
+
+constexpr LessonRecord SortingLessonRecord = {
+    .number = 22,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Сортир."_cpz,
+    .run = &SortingLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Sorting>(),
+    .reset = &ResetSortingState,
+};

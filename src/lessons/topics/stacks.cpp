@@ -198,3 +198,12 @@ void StacksLesson() {
     MenuAddItem(LessonMenu, n, kStatements[n - 1].text, kActionItem, kStatements[n - 1].handler);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord StacksLessonRecord = {
+    .number = 23,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Стеки "_cpz,
+    .run = &StacksLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Stacks>(),
+};

@@ -109,11 +109,7 @@ std::vector<WindowDesc*> LessonWindowRecords() {
 
 struct LessonSnapshot {
   // The screen and the console.
-  std::array<std::uint8_t, console::kScreenBytes> cells{};
-  int cursorColumn = 1, cursorRow = 1;
-  std::uint16_t cursorShape = 0;
-  std::uint8_t textAttr = 7;
-  console::TextWindow textWindow;
+  console::ScreenState screen;
   // The window manager.
   std::array<WindowDesc*, kMaxOpenWindows + 1> stack{};
   int count = 0;
@@ -136,13 +132,7 @@ struct LessonSnapshot {
 
 std::shared_ptr<const LessonSnapshot> CaptureLesson() {
   auto s = std::make_shared<LessonSnapshot>();
-  const console::State& c = console::Console;
-  s->cells = c.cells;
-  s->cursorColumn = c.cursorColumn;
-  s->cursorRow = c.cursorRow;
-  s->cursorShape = c.cursorShape;
-  s->textAttr = c.textAttr;
-  s->textWindow = c.window;
+  s->screen = console::TakeScreenState();
 
   s->stack = Windows.stack;
   s->count = Windows.count;
@@ -169,13 +159,7 @@ std::shared_ptr<const LessonSnapshot> CaptureLesson() {
 }
 
 void RestoreLesson(const LessonSnapshot& s) {
-  console::State& c = console::Console;
-  c.cells = s.cells;
-  c.cursorColumn = s.cursorColumn;
-  c.cursorRow = s.cursorRow;
-  c.cursorShape = s.cursorShape;
-  c.textAttr = s.textAttr;
-  c.window = s.textWindow;
+  console::PutScreenState(s.screen);
 
   Windows.stack = s.stack;
   Windows.count = s.count;

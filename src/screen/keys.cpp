@@ -170,7 +170,7 @@ void ShowKeyBar(std::string_view text) {
   const ColorSet& colours = ColourSet(kKeyBarColours);
 
   // The bar is drawn on the whole screen, whatever text window a lesson set.
-  const console::TextWindow textWindow = console::Console.window;
+  const console::TextWindow textWindow = console::CurrentWindow();
   console::ResetWindow();
   console::SetCursor(1, console::kRows);
   console::SetTextAttr(colours[kNormal]);
@@ -192,7 +192,7 @@ void ShowKeyBar(std::string_view text) {
     }
   }
 
-  console::Console.window = textWindow;
+  console::RestoreWindow(textWindow);
   if (const WindowDesc* w = Windows.current) GotoWindowXY(w->cursorX, w->cursorY);
 }
 

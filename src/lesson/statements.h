@@ -3,9 +3,10 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 struct LessonStatement {
-  const char* text;  // CP866 (plain ASCII in every statement)
+  std::string_view text;  // CP866
   void (*run)();
 };
 

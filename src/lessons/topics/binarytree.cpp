@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -244,6 +245,12 @@ struct TreeGuard {
   ~TreeGuard() { ResetBinaryTreeState(); }
 };
 
+constexpr LessonStatement kStatements[] = {
+    {"AddNode(C);", &AddNodeStatement},
+    {"SearchNode(C);", &SearchNodeStatement},
+    {"DeleteNode(C);", &DeleteNodeStatement},
+};
+
 }  // namespace
 
 void ResetBinaryTreeState() {
@@ -254,9 +261,7 @@ void ResetBinaryTreeState() {
 void BinaryTreeLesson() {
   TreeGuard guard;
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  MenuAddItem(LessonMenu, 1, "AddNode(C);", kActionItem, &AddNodeStatement);
-  MenuAddItem(LessonMenu, 2, "SearchNode(C);", kActionItem, &SearchNodeStatement);
-  MenuAddItem(LessonMenu, 3, "DeleteNode(C);", kActionItem, &DeleteNodeStatement);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
   EmptyTree();
 }

@@ -9,6 +9,7 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -194,6 +195,14 @@ struct ListKeeper {
   ~ListKeeper() { FreeList(); }
 };
 
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X);", &ReadX},
+    {"InsertNode(P, X);", &Insert},
+    {"DeleteNode(P);", &Delete},
+    {"P := Header;", &PToHeader},
+    {"P := P^.Next;", &PToNext},
+};
+
 }  // namespace
 
 void ResetLinkedListState() {
@@ -213,11 +222,7 @@ FarAddress NodeLink(FarAddress node) {
 
 void LinkedListLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  MenuAddItem(LessonMenu, 1, "Readln(X);", kActionItem, &ReadX);
-  MenuAddItem(LessonMenu, 2, "InsertNode(P, X);", kActionItem, &Insert);
-  MenuAddItem(LessonMenu, 3, "DeleteNode(P);", kActionItem, &Delete);
-  MenuAddItem(LessonMenu, 4, "P := Header;", kActionItem, &PToHeader);
-  MenuAddItem(LessonMenu, 5, "P := P^.Next;", kActionItem, &PToNext);
+  AddStatements(kStatements);
   const ListKeeper keeper;
   MenuRun(LessonMenu, CurrentStatement);
 }

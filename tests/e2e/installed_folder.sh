@@ -134,6 +134,21 @@ run_nimbo "$data"
 cmp -s "$data/nimbo/NIMBO.EXE" "$installed/NIMBO.EXE" || fail "the planted NIMBO.EXE stays"
 [ -O "$data/nimbo/NIMBO.EXE" ] || fail "the learner's NIMBO.EXE is not the learner's own"
 
+# ---- What a copy killed halfway left goes once it is over a minute old; a
+# fresh one may be another nimbo's copy being written, and stays. ----
+data=$work/killed
+run_nimbo "$data"
+head -c 5000 "$installed/NIMBO.EXE" >"$data/nimbo/.NIMBO.EXE.k1ll3d"
+touch -d '-2 minutes' "$data/nimbo/.NIMBO.EXE.k1ll3d"
+head -c 5000 "$installed/NIMBO.HLP" >"$data/nimbo/.NIMBO.HLP.wr1t1n"
+ln -s "$data/nimbo/NIMBO.HLP" "$data/nimbo/.NIMBO.HLP.l1nk3d"
+touch -h -d '-2 minutes' "$data/nimbo/.NIMBO.HLP.l1nk3d"
+run_nimbo "$data"
+[ "$code" -eq 0 ] || fail "nimbo failed beside the copies left: $err"
+[ ! -e "$data/nimbo/.NIMBO.EXE.k1ll3d" ] || fail "the copy a killed nimbo left stays"
+[ -e "$data/nimbo/.NIMBO.HLP.wr1t1n" ] || fail "a fresh copy, maybe being written, went"
+[ -L "$data/nimbo/.NIMBO.HLP.l1nk3d" ] || fail "a link under a copy's name went"
+
 # ---- Damaged copies are copied anew, the saved settings kept; a copy that
 # differs only in its settings is the learner's and stays. ----
 damage_cases=(

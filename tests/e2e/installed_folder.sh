@@ -53,7 +53,10 @@ plant_tmpfs() {
   # A disk that holds the help file but not the program.
   mount -t tmpfs -o size=300k nimbo-full "$data"
 }
-full_disk_possible() { $root && unshare -m true 2>/dev/null; }
+# The mount goes into a mount namespace of its own (for a user who is not
+# root, in a user namespace of its own too, where one may be made).
+if $root; then in_own_mounts=(unshare -m); else in_own_mounts=(unshare -rm); fi
+full_disk_possible() { "${in_own_mounts[@]}" true 2>/dev/null; }
 cases=(
   # name|how|what the message says
   "data folder is a file|: >\"\$w/data\"|\$w/data - не папка"
@@ -82,7 +85,7 @@ for row in "${cases[@]}"; do
   said=$(eval "echo \"$said\"")
   if [ "$disk" = full ]; then
     code=0
-    unshare -m bash -c "$(declare -f plant_tmpfs); data='$data'; plant_tmpfs &&
+    "${in_own_mounts[@]}" bash -c "$(declare -f plant_tmpfs); data='$data'; plant_tmpfs &&
       XDG_DATA_HOME='$data' '$nimbo' --help >'$work/out' 2>'$work/err'; code=\$?;
       find '$data' -name '.*.??????' >'$w/left'; exit \$code" || code=$?
     out=$(cat "$work/out") err=$(cat "$work/err") left=$(cat "$w/left")

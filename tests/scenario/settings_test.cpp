@@ -384,12 +384,20 @@ TEST_F(SettingsTest, StartRemovesOnlyTheStaleFilesOfUnfinishedSaves) {
   ::close(lockedBySave);
 }
 
+// The run folder's program and the stripped one that is installed.
 TEST_F(SettingsTest, TheBuiltProgramFileCarriesTheTrailer) {
   const fs::path program = RunDir() / "NIMBO.EXE";
   if (!fs::exists(program)) GTEST_SKIP() << "NIMBO.EXE is not built";
-  const long size = static_cast<long>(fs::file_size(program));
-  EXPECT_EQ(FindSettingsMarker(program.string()), size - kSettingsMarkerFromEnd);
-  EXPECT_TRUE(LoadSettingsFromProgramFile(program.string()));
+  const fs::path installed = RunDir().parent_path() / "install" / "NIMBO.EXE";
+  EXPECT_TRUE(fs::exists(installed)) << "the program to install is not built";
+  for (const fs::path& file : {program, installed}) {
+    if (!fs::exists(file)) continue;
+    const long size = static_cast<long>(fs::file_size(file));
+    EXPECT_EQ(FindSettingsMarker(file.string()), size - kSettingsMarkerFromEnd) << file;
+    ResetSavedSettings();
+    EXPECT_TRUE(LoadSettingsFromProgramFile(file.string())) << file;
+    EXPECT_EQ(SettingsToBytes(SavedSettings), SettingsToBytes(SettingsBlock{})) << file;
+  }
 }
 
 TEST_F(SettingsTest, WithoutATrailerTheDeliveredValuesStay) {

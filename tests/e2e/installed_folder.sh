@@ -68,7 +68,7 @@ cases=(
   "the file size limit below the program's size|limit=64|не удалось записать копию NIMBO.EXE в \$w/data/nimbo (нет места на диске?)"
 )
 $root && cases+=(
-  "a course folder of another user's|mkdir -p \"\$w/data/nimbo\"; chown 65534 \"\$w/data/nimbo\"|\$w/data/nimbo - не своя папка"
+  "a course folder of another user's|mkdir -p \"\$w/data/nimbo\"; chown 65534 \"\$w/data/nimbo\"|\$w/data/nimbo - папка другого пользователя"
 )
 full_disk_possible && cases+=(
   "a full disk|disk=full|не удалось записать копию NIMBO.EXE в \$w/data/nimbo (нет места на диске?)"

@@ -11,6 +11,9 @@ FUZZ_TARGETS = decoder_fuzz values_fuzz settings_fuzz helpfile_fuzz program_fuzz
 TEST_JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all run test sanitize fuzz bench deps test-deps bench-deps fuzz-deps clean install uninstall
+# One target at a time: two package lists must not be installed at once
+# (Ninja builds in parallel anyway).
+.NOTPARALLEL:
 
 all: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/signals.h"
 #include "console/window_keys.h"
+#include "console/x_guard.h"
 #include "console/window_layout.h"
 
 namespace console {
@@ -31,6 +33,12 @@ bool WindowHost::Open(std::ostream& err) {
   // environment variables still choose otherwise.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // The signals end the program as in every host (console/signals.h), not
+  // as a close of the window; X errors and a lost display end it through
+  // the course's own ways (console/x_guard.h).
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  CatchEndingSignals(nullptr);
+  GuardXDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     err << "NIMBO.EXE: окно не открывается (" << SDL_GetError() << ").\n";
     return false;
@@ -65,6 +73,8 @@ bool WindowHost::Open(std::ostream& err) {
   // Whole scales stay sharp; the aspect correction's 1.35 is smoothed.
   SDL_SetTextureScaleMode(texture_, aspect_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, kPictureWidth / 2, PictureHeight(aspect_) / 2);
+  // Another program may destroy the window on an X display: that is a close.
+  WatchXWindow(window_);
   pixels_.assign(kPicturePixels, 0);
   presented_ = false;
   closeAsked_ = false;
@@ -77,7 +87,9 @@ bool WindowHost::Open(std::ostream& err) {
 
 void WindowHost::Close() {
   speaker_.Close();
+  ReleaseSignals();
   if (!window_ && !renderer_ && !texture_) return;
+  WatchXWindow(nullptr);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -108,7 +120,7 @@ void WindowHost::Render() {
 }
 
 void WindowHost::Show() {
-  if (!renderer_) return;
+  if (!renderer_ || XWindowGone()) return;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const PictureRect place = PlacePicture(width, height, aspect_);
@@ -137,8 +149,10 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
       dropText_ = false;  // only the text of that one press is dropped
       break;
     case SDL_QUIT:
-      closeAsked_ = true;
-      keys_.push_back(Key::Scan(kAltX));
+      CloseAsked();
+      break;
+    case SDL_SYSWMEVENT:
+      if (DestroysWatchedXWindow(e)) CloseAsked();
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -151,9 +165,16 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
   }
 }
 
+void WindowHost::CloseAsked() {
+  if (closeAsked_) return;
+  closeAsked_ = true;
+  keys_.push_back(Key::Scan(kAltX));
+}
+
 void WindowHost::TakeEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (XWindowGone()) CloseAsked();
   // A press and its text come in one go: text that comes later (from an
   // input method, say) is typed.
   dropText_ = false;

@@ -3,7 +3,10 @@
 // scaled by a whole factor (window_layout); physical keys become the keys of
 // a PC keyboard (window_keys), so F1, F10 and every Alt key reach the course
 // whatever the keyboard layout. Closing the window is Alt-X: the course ends
-// through its own exit steps.
+// through its own exit steps; so is a window that another program destroys.
+// The signals end the course as in the terminal (console/signals.h), and
+// X errors and a lost display never end it through Xlib's own handlers
+// (console/x_guard.h).
 //
 // A frame is drawn only when the cells, the cursor or a blink phase that
 // shows changed. Nothing runs while the learner thinks: a key wait sleeps in
@@ -63,6 +66,9 @@ class WindowHost : public Host {
 
  private:
   void HandleEvent(const SDL_Event& event);
+  // The window was closed, or destroyed by another program: every key wait
+  // from now on gives Alt-X.
+  void CloseAsked();
   void TakeEvents();
   // Sleeps until an event comes, the blink phase changes, or until_ns
   // (UINT64_MAX: no limit), then takes the events that came.

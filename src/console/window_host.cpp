@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/picture_scaler.h"
 #include "console/signals.h"
 #include "console/window_keys.h"
 #include "console/x_guard.h"
@@ -70,9 +71,13 @@ bool WindowHost::Open(std::ostream& err) {
     Close();
     return false;
   }
-  // Whole scales stay sharp; the aspect correction's 1.35 is smoothed.
-  SDL_SetTextureScaleMode(texture_, aspect_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetWindowMinimumSize(window_, kPictureWidth / 2, PictureHeight(aspect_) / 2);
+  // Pixels are repeated, never blended, by the copy to the screen: a side
+  // that is no whole multiple of the picture's is resampled beforehand.
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  // The window is kept at least as large as the picture where the desktop
+  // has room for it; a smaller one shows the picture shrunk by area.
+  SDL_SetWindowMinimumSize(window_, std::min(kPictureWidth, usable.w),
+                           std::min(PictureHeight(aspect_), usable.h));
   // Another program may destroy the window on an X display: that is a close.
   WatchXWindow(window_);
   pixels_.assign(kPicturePixels, 0);
@@ -90,6 +95,9 @@ void WindowHost::Close() {
   ReleaseSignals();
   if (!window_ && !renderer_ && !texture_) return;
   WatchXWindow(nullptr);
+  if (resampled_) SDL_DestroyTexture(resampled_);
+  resampled_ = nullptr;
+  resampledSize_ = PictureSize{};
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -116,7 +124,29 @@ void WindowHost::Render() {
   RenderFrame(shown_.View(), shownPhase_, pixels_);
   ++renders_;
   SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPictureWidth * 4);
+  resampledStale_ = true;
   Show();
+}
+
+SDL_Texture* WindowHost::PictureFor(const PictureRect& place) {
+  const PictureSize size = ResampledSize(place.width, place.height);
+  if (size == PictureSize{kPictureWidth, kPictureHeight}) return texture_;
+  if (!resampled_ || size != resampledSize_) {
+    if (resampled_) SDL_DestroyTexture(resampled_);
+    resampled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   size.width, size.height);
+    resampledSize_ = resampled_ ? size : PictureSize{};
+    if (!resampled_) return texture_;  // no memory for it: the copy scales as it can
+    SDL_SetTextureScaleMode(resampled_, SDL_ScaleModeNearest);
+    resampledStale_ = true;
+  }
+  if (resampledStale_) {
+    resampledPixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    ResamplePicture(pixels_, size, resampledPixels_);
+    SDL_UpdateTexture(resampled_, nullptr, resampledPixels_.data(), size.width * 4);
+    resampledStale_ = false;
+  }
+  return resampled_;
 }
 
 void WindowHost::Show() {
@@ -127,7 +157,7 @@ void WindowHost::Show() {
   const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (presented_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  if (presented_) SDL_RenderCopy(renderer_, PictureFor(place), nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 

@@ -1,6 +1,7 @@
 // The window host: the console services in a window of the course's own
 // (SDL2 video). The cells are drawn as the VGA showed them (frame_renderer),
-// scaled by a whole factor (window_layout); physical keys become the keys of
+// scaled by a whole factor (window_layout) or resampled by area where no
+// whole factor fits (picture_scaler); physical keys become the keys of
 // a PC keyboard (window_keys), so F1, F10 and every Alt key reach the course
 // whatever the keyboard layout. Closing the window is Alt-X: the course ends
 // through its own exit steps; so is a window that another program destroys.
@@ -22,6 +23,8 @@
 #include "console/frame_renderer.h"
 #include "console/host.h"
 #include "console/kept_frame.h"
+#include "console/picture_scaler.h"
+#include "console/window_layout.h"
 #include "console/key.h"
 #include "console/speaker.h"
 
@@ -78,12 +81,19 @@ class WindowHost : public Host {
   void RefreshBlink();
   void Render();
   void Show();
+  // The texture to copy into place: the picture itself at a whole scale,
+  // else the picture resampled to the place's size.
+  SDL_Texture* PictureFor(const PictureRect& place);
 
   bool aspect_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> pixels_;
+  SDL_Texture* resampled_ = nullptr;
+  PictureSize resampledSize_;
+  std::vector<std::uint32_t> resampledPixels_;
+  bool resampledStale_ = true;  // the picture changed since it was resampled
   KeptFrame shown_;
   bool presented_ = false;
   bool blinkingCells_ = false;

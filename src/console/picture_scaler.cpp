@@ -46,8 +46,32 @@ void ResamplePicture(std::span<const std::uint32_t> picture, PictureSize size,
   if (size.width < 1 || size.height < 1 || picture.size() < static_cast<std::size_t>(kPicturePixels) ||
       out.size() < static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height))
     return;
-  const std::vector<Share> across = Shares(kPictureWidth, size.width);
   const std::vector<Share> down = Shares(kPictureHeight, size.height);
+  if (size.width == kPictureWidth) {  // the height only: rows blended, columns untouched
+    for (int y = 0; y < size.height; ++y) {
+      const Share& s = down[static_cast<std::size_t>(y)];
+      std::uint32_t* to = out.data() + static_cast<std::size_t>(y) * kPictureWidth;
+      const std::uint32_t* from = picture.data() + static_cast<std::size_t>(s.first) * kPictureWidth;
+      if (s.weights.size() == 1) {
+        std::copy(from, from + kPictureWidth, to);
+        continue;
+      }
+      for (int x = 0; x < kPictureWidth; ++x) {
+        std::uint32_t c[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < s.weights.size(); ++k) {
+          const std::uint32_t p = from[k * kPictureWidth + static_cast<std::size_t>(x)];
+          c[0] += s.weights[k] * (p >> 16 & 0xFF);
+          c[1] += s.weights[k] * (p >> 8 & 0xFF);
+          c[2] += s.weights[k] * (p & 0xFF);
+        }
+        constexpr std::uint32_t half = kPictureHeight / 2;
+        to[x] = (c[0] + half) / kPictureHeight << 16 | (c[1] + half) / kPictureHeight << 8 |
+                (c[2] + half) / kPictureHeight;
+      }
+    }
+    return;
+  }
+  const std::vector<Share> across = Shares(kPictureWidth, size.width);
   // Across first: every old row to the new width, each channel as the sum of
   // its weighted pixels (at most 255 * 720 * 400 after both passes).
   const std::size_t w = static_cast<std::size_t>(size.width);

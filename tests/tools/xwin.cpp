@@ -15,6 +15,15 @@
 
 namespace {
 
+// An X error says which request failed on which window, and xwin fails.
+int OnXError(Display* display, XErrorEvent* error) {
+  char text[128] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "xwin: %s (request %d) on window 0x%lx\n", text, error->request_code,
+               error->resourceid);
+  std::exit(1);
+}
+
 Window WindowArg(Display* display, const std::string& which) {
   return which == "root" ? DefaultRootWindow(display) : std::strtoul(which.c_str(), nullptr, 0);
 }
@@ -99,6 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xwin: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(OnXError);
   const Window window = WindowArg(display, argv[2]);
   const int code = command == "shot"    ? Shot(display, window, argv[3])
                    : command == "close" ? Close(display, window)

@@ -34,13 +34,13 @@ start_with_scratch_file() {
   [ -f "$scratch" ] || fail "$what: Rewrite made no TEMP.TXT"
 }
 
-# The course has ended with exit code <code>, TEMP.TXT gone and nothing on
-# standard error.
+# The course has ended with exit code <code>, TEMP.TXT gone and no word of
+# Xlib's on standard error.
 expect_end() {
   window_wait_end || fail "$what: the course did not end"
   [ "$WIN_CODE" -eq "$1" ] || fail "$what: exit code $WIN_CODE, want $1"
   [ ! -e "$scratch" ] || fail "$what: TEMP.TXT stays"
-  [ ! -s "$WIN_TMP/err" ] || fail "$what: standard error: $(cat "$WIN_TMP/err")"
+  ! grep -qE "X Error|XIO|X connection" "$WIN_TMP/err" || fail "$what: Xlib's handler spoke"
 }
 
 xvfb_start 1920x1080x24

@@ -8,8 +8,8 @@
 #include "console/picture_scaler.h"
 #include "console/signals.h"
 #include "console/window_keys.h"
-#include "console/x_guard.h"
 #include "console/window_layout.h"
+#include "console/x_guard.h"
 
 namespace console {
 

@@ -199,6 +199,12 @@ void UnrecordKeys(int count) {
   if (Journal) Journal->Unrecord(count);
 }
 
+void RerecordKeys(int count, std::uint8_t stand) {
+  if (!Journal) return;
+  Journal->Unrecord(count);
+  Journal->Record(false, stand);
+}
+
 void Flush() {
   if (!Console.host || Silent()) return;
   Frame frame;

@@ -144,5 +144,9 @@ class KeyJournal {
 // Installs a journal (nullptr: none); gives the one installed before.
 KeyJournal* SetKeyJournal(KeyJournal* journal);
 void UnrecordKeys(int count);
+// Drops the last count key bytes recorded and records the byte stand in
+// their place: a key that the program answered in a dialog of its own
+// stands in the journal as the plain key it then acted as.
+void RerecordKeys(int count, std::uint8_t stand);
 
 }  // namespace console

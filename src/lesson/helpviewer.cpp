@@ -1,20 +1,14 @@
 #include "lesson/helpviewer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/console.h"
-#include "lesson/input.h"
-#include "lesson/msgbox.h"
 #include "lesson/savedconsole.h"
+#include "lesson/textexport.h"
 #include "runtime/cp866.h"
-#include "runtime/heap.h"
-#include "runtime/regularfile.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shellstate.h"
@@ -31,17 +25,8 @@ namespace {
 
 const std::string kEndLine = "КОНЕЦ  СПРАВКИ"_cp;
 const std::string kReadingText = "Чтение  подсказки..."_cp;
-const std::string kNamePrompt = "Куда записать:             "_cp;
-const std::string kFileExists = "Уже имеется в наличии.  "_cp;
-const std::string kCannotOpen = "Не открыть "_cp;
-const std::string kWriteFailed = "Сбоит по записи  "_cp;
-const std::string kCannotClose = "Не закрыть  "_cp;
-
 constexpr char kColourSwitch = '\x02';  // normal <-> high inside a help line
 constexpr int kTextColumns = 78;        // the interior of the help window
-constexpr int kNameColumn = 17;         // the name field in the prompt box
-constexpr int kMaxNameLength = 12;
-constexpr std::size_t kScreenSaveSize = 4096;
 
 WindowDesc& HelpWindow() { return Window(kHelpWindow); }
 
@@ -56,68 +41,11 @@ int WriteHelpCells(std::string_view text, int column, int row, std::uint8_t attr
   return column + static_cast<int>(text.size());
 }
 
-// A help line as it goes into a file: without its colour switches, in
-// UTF-8 for the editors of this system (the box and line characters as
-// their Unicode forms), ended by a line feed.
-std::string PlainLine(std::string_view line) {
-  std::string out;
-  for (char c : line)
-    if (c != kColourSwitch) out += c;
-  return cp866::ToUtf8(out) + "\n";
-}
-
-// True when the whole of data went to the file.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Only a plain name in the current directory is a name the learner may
-// write to: the course keeps its files there.
-bool PlainFileName(std::string_view name) {
-  return name.find('/') == std::string_view::npos;
-}
-
-// Writes the help text (without the end line) into a new file; an existing
-// file is never overwritten, and no link is followed (O_EXCL).
-void WriteHelpFile(const std::string& name) {
-  const int fd = PlainFileName(name)
-                     ? OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)
-                     : -1;
-  if (fd < 0) {
-    ShowError(kCannotOpen + name + ".");
-    return;
-  }
-  for (int l = 1; l < HelpViewer.pageLineCount; ++l) {
-    if (!WriteAll(fd, PlainLine(HelpViewer.lines[l - 1]))) {
-      ShowError(kWriteFailed + name + ".");
-      break;
-    }
-  }
-  if (::close(fd) != 0) ShowError(kCannotClose + name + ".");
-}
-
-// F2: asks for a file name and writes the help text into that file.
+// F2: the help text without its end line into a file.
 void ExportHelpText() {
-  ShowPrompt(kNamePrompt);
-  GotoWindowXY(kNameColumn, 1);
-  const std::string name = EditLine(CharSet{}, kMaxNameLength);
-  ClosePrompt();
-
-  HeapBlock saved;
-  if (saved.Allocate(kScreenSaveSize)) CopyFromScreen(0, saved.data(), console::kScreenBytes);
-
-  if (!name.empty() && PlainFileName(name) && FileExists(name))
-    ShowError(kFileExists);
-  else if (!Keys.HotKeyHit && !name.empty())
-    WriteHelpFile(name);
-
-  if (saved) CopyToScreen(saved.data(), 0, console::kScreenBytes);
+  const int count = std::max(0, HelpViewer.pageLineCount - 1);
+  ExportTextLines(std::span<const std::string>(HelpViewer.lines.data(),
+                                               static_cast<std::size_t>(count)));
 }
 
 void ScrollHelpRows(int direction) {

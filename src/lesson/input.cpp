@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lesson/history.h"
 #include "lesson/msgbox.h"
 #include "runtime/cp866.h"
 #include "screen/keys.h"
@@ -238,6 +239,7 @@ std::string ReadLine(int maxLen, const CharSet& allowed) {
   while (entry.empty() && Input.refuseEmpty && !Keys.HotKeyHit);
   if (!Input.refuseEmpty) EndIOLine();
   ShowKeyBar(kStandardLessonBar);
+  if (!Keys.HotKeyHit) NoteHistory("Ввод: "_cp + entry);
   return entry;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lesson/helpfile.h"
+#include "lesson/history.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
 #include "lesson/stepback.h"
@@ -55,8 +56,13 @@ void RunLesson(void (*const procedure)()) {
   const ColorSet treeMenus = ColourSet(kMenuColours);
   ColourSet(kMenuColours) = ColourSet(kLessonMenuColours);
 
-  Menus.stepTaken = &NoteMenuStep;
+  Menus.stepTaken = [] {
+    NoteMenuStep();
+    BeginHistoryStep(LessonMenu.Item(SelectedItem).text, SelectedItem);
+  };
   Menus.stepBack = &MenuStepBack;
+  Menus.stepDone = &EndHistoryStep;
+  ClearHistory();
 
   do {
     ClearSourceLines();
@@ -65,14 +71,20 @@ void RunLesson(void (*const procedure)()) {
     // A pass ended for a step back runs again at once, unseen, up to it.
     if (Shell.LessonBuilt && !StepBackPending()) StartExample();
     if (!Keys.HotKeyHit || Keys.LastHotKey == kKeyAltR) {
+      if (!StepBackPending()) HistoryPassBegins();
       BeginLessonPass();
       procedure();
       EndLessonPass();
     }
-    if (Keys.LastHotKey == kKeyAltR) Keys.HotKeyHit = false;
+    if (Keys.LastHotKey == kKeyAltR) {
+      Keys.HotKeyHit = false;
+      ClearHistory();
+    }
   } while (!Keys.HotKeyHit);
   Menus.stepTaken = nullptr;
   Menus.stepBack = nullptr;
+  Menus.stepDone = nullptr;
+  ClearHistory();
 
   ColourSet(kMenuColours) = treeMenus;
   if (Keys.LastHotKey == kKeyF10) {
@@ -228,6 +240,7 @@ void ShowIntroText() {
 }
 
 void WriteIO(std::string_view text) {
+  NoteHistory("Вывод: "_cp + std::string(text));
   WindowDesc& io = Window(kIOWindow);
   OpenWindow(io);
   WriteWinLnAt(text, io.cursorX, io.cursorY, io.colours[kHigh]);

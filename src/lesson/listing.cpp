@@ -1,5 +1,6 @@
 #include "lesson/listing.h"
 
+#include "lesson/history.h"
 #include "lesson/msgbox.h"
 #include "lesson/stepback.h"
 #include "runtime/cp866.h"
@@ -99,7 +100,9 @@ void ExecuteLine(int n) {
   if (Keys.HotKeyHit) return;
 
   EchoLine(n);
+  BeginHistoryStep(Listing.lines[n - 1].text, n);
   CallProc(Listing.lines[n - 1].procedure);
+  EndHistoryStep();
 }
 
 void UnmarkLine() {

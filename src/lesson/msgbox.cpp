@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "lesson/history.h"
 #include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -119,6 +120,7 @@ WindowDesc* ChoosePromptBox() {
 
 void ShowError(std::string_view text) {
   const std::string shown = Truncate(text, kMaxBoxLine);
+  NoteHistory("Ошибка: "_cp + TrimRight(shown));
   HideCursor();
 
   const int length = static_cast<int>(shown.size());

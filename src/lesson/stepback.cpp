@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "lesson/history.h"
 #include "lesson/snapshot.h"
 #include "lesson/vartable.h"
 #include "runtime/random.h"
@@ -158,6 +159,7 @@ void Push(Step step) {
 void UnwindForStepBack() {
   StepBack.target = std::move(StepBack.history.back());
   StepBack.history.pop_back();
+  DropLastHistoryEntry();
   StepBack.journal.entries.resize(StepBack.target.journalLength);
   StepBack.pending = true;
   Keys.HotKeyHit = true;
@@ -218,6 +220,8 @@ bool StepBackPending() { return StepBack.pending; }
 
 std::size_t StepsToTakeBack() { return StepBack.history.size(); }
 
+bool ReplayingSteps() { return Replaying(); }
+
 KeyCode WaitAtStep() {
   LessonJournal& j = StepBack.journal;
   if (j.replaying && j.next >= j.entries.size()) FinishReplay();
@@ -260,5 +264,6 @@ void MenuStepBack() {
   }
   const Step step = std::move(StepBack.history.back());
   StepBack.history.pop_back();
+  DropLastHistoryEntry();
   TakeBack(step);
 }

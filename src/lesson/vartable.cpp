@@ -120,10 +120,11 @@ std::string PointerText(const VarSlot& slot, bool hexBin) {
   return text + Spaces(7);
 }
 
-// A file row reports a failed file statement in the error box.
-std::string FileText(const VarSlot& slot) {
+// A file row reports a failed file statement in the error box (when it is
+// drawn; not when its text is only read).
+std::string FileText(const VarSlot& slot, bool report) {
   const std::uint16_t result = VarTable.LessonIOResult;
-  if (result != 0)
+  if (result != 0 && report)
     ShowError("Ош.Вв/Выв "_cp + WordToStr(result, 0) + ": " + IOErrorText(result));
   const auto file = Read<FileVarState>(slot.address);
   std::string text;
@@ -154,7 +155,7 @@ std::string Shortened(VarType type, const std::string& text) {
   return text.substr(0, text.find(' ', start));
 }
 
-std::string ValueText(const VarSlot& slot, const Layout& layout) {
+std::string ValueText(const VarSlot& slot, const Layout& layout, bool report = true) {
   const void* a = slot.address;
   std::string text;
   switch (slot.type) {
@@ -186,7 +187,7 @@ std::string ValueText(const VarSlot& slot, const Layout& layout) {
     case kVarSet: text = SetText(a); break;
     case kVarPointer: text = PointerText(slot, layout.hexBin); break;
     case kVarText:
-    case kVarFile: text = FileText(slot); break;
+    case kVarFile: text = FileText(slot, report); break;
   }
   if (!layout.hexBin && (slot.type == kVarByte || slot.type == kVarChar ||
                          slot.type == kVarInteger || slot.type == kVarWord))
@@ -334,6 +335,11 @@ void DrawDataWindow() {
 
   Redrawing redraw;
   for (int slot = 1; slot <= CountVars(); ++slot) DrawVarRow(slot);
+}
+
+std::string RowValueText(int slot) {
+  if (slot < 1 || slot > CountVars()) return {};
+  return ValueText(VarTable.slots[slot - 1], CurrentLayout(), false);
 }
 
 FarAddress FarAddressOf(const void* pointer) {

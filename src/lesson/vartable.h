@@ -127,6 +127,9 @@ int CountVars();
 // The row's value again, blinking first unless the whole table is being
 // drawn. Rows beyond the declared ones are not on the screen: nothing.
 void ShowVar(int slot);
+// The value text of a declared row as the data window shows it in the
+// layout of the hex/binary setting (without the error box of a file row).
+std::string RowValueText(int slot);
 // Name, type and (long layout) address cells of a row, then its value.
 void DrawVarRow(int slot);
 // Header, rule and every declared row, in the layout of the hex/binary

@@ -72,6 +72,8 @@ struct MenuState {
   // be carried out; Backspace in a lesson menu (the last step taken back).
   void (*stepTaken)() = nullptr;
   void (*stepBack)() = nullptr;
+  // The statement has been carried out.
+  void (*stepDone)() = nullptr;
 };
 extern MenuState Menus;
 

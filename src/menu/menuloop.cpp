@@ -124,6 +124,7 @@ void ChooseItem(MenuLoop& loop, Menu& m) {
         WriteWinLn(item.text + " ", io.colours[kNormal]);
       }
       action();
+      if (Menus.stepDone) Menus.stepDone();
       OpenWindow(m.window);
     } else {
       action();

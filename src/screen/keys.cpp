@@ -55,7 +55,10 @@ KeyCode Serve(void (*dialog)(), KeyCode code, int keyBytes) {
   if (!dialog) return code;
   console::UnrecordKeys(keyBytes);
   console::KeyJournal* const journal = console::SetKeyJournal(nullptr);
+  const bool serving = Keys.serving;
+  Keys.serving = true;
   dialog();
+  Keys.serving = serving;
   console::SetKeyJournal(journal);
   return Keys.HotKeyHit ? code : 0;
 }
@@ -81,6 +84,10 @@ KeyCode ReadKeyCode() {
   Keys.LastHotKey = Keys.HotKeyHit ? code : 0;
   if (Keys.LastHotKey == kKeyAltQ) return Serve(Keys.questionsDialog, code, keyBytes);
   if (Keys.LastHotKey == kKeyF1) return Serve(Keys.helpViewer, code, keyBytes);
+  // Alt-H is no hot key (nothing outside the history acts on it); in a
+  // lesson the reader opens the history wherever the lesson waits.
+  if (code == kKeyAltH && Keys.currentNumber == 0 && Keys.historyViewer)
+    return Serve(Keys.historyViewer, code, keyBytes);
   return code;
 }
 

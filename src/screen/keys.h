@@ -13,7 +13,7 @@ using KeyCode = std::uint8_t;
 
 enum : KeyCode {
   kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeySpace = 32,
-  kKeyAltQ = 128, kKeyAltR = 131, kKeyAltX = 157,
+  kKeyAltQ = 128, kKeyAltR = 131, kKeyAltP = 137, kKeyAltH = 147, kKeyAltX = 157,
   kKeyF1 = 171, kKeyF2 = 172, kKeyF10 = 180,
   kKeyHome = 183, kKeyUp = 184, kKeyPgUp = 185, kKeyLeft = 187,
   kKeyRight = 189, kKeyEnd = 191, kKeyDown = 192, kKeyPgDn = 193,
@@ -41,6 +41,12 @@ struct KeyState {
   // dialog (Alt-Q), installed by the lesson framework.
   void (*helpViewer)() = nullptr;
   void (*questionsDialog)() = nullptr;
+  // The history of the run (Alt-H), served the same way at every key wait
+  // of a lesson; installed by the lesson framework.
+  void (*historyViewer)() = nullptr;
+  // Up while a dialog served inside the reader runs: it is no part of the
+  // lesson's steps.
+  bool serving = false;
 };
 extern KeyState Keys;
 

@@ -8,12 +8,17 @@
 // The key bar a lesson shows in place of the standard lesson bar.
 enum class KeyBarKind : std::uint8_t { kStandard, kStepping, kSounds };
 
+// What a lesson declares for the history of its run and for predicting
+// (defined by the lesson framework, which reads it).
+struct LessonHistoryFacts;
+
 // What the framework below the lessons needs to know of a lesson; each
 // lesson's own record says it.
 struct LessonFacts {
   KeyBarKind keyBar = KeyBarKind::kStandard;
   bool hasSteps = false;              // Backspace takes a step back
   const char* scratchFile = nullptr;  // the file the lesson owns in the run folder
+  const LessonHistoryFacts* history = nullptr;  // conditions, calls, pictures
 };
 
 struct ShellState {

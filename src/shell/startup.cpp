@@ -6,6 +6,7 @@
 #include "runtime/cp866.h"
 #include "lesson/helpfile.h"
 #include "lesson/helpviewer.h"
+#include "lesson/historyviewer.h"
 #include "lesson/msgbox.h"
 #include "lesson/placement.h"
 #include "lesson/questions.h"
@@ -94,6 +95,7 @@ int RunProgram(console::Host& host, std::ostream& out, const std::string& progra
     LoadSettingsFromProgramFile(programFile);
     OpenHelpFile();
     InstallHelpViewer();
+    InstallHistoryViewer();
     InstallQuestionsDialog();
     InstallPromptPlacement();
     // A step taken back puts the lessons' own state back too.

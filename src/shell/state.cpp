@@ -2,6 +2,8 @@
 
 #include "lesson/helpfile.h"
 #include "lesson/helpviewer.h"
+#include "lesson/history.h"
+#include "lesson/historyviewer.h"
 #include "lesson/input.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
@@ -26,6 +28,8 @@ void ResetAllState() {
   // Records that hold blocks go first, so that the memory budget is
   // counted from a clean start.
   ResetStepBackState();
+  ResetHistoryState();
+  ResetHistoryViewerState();
   ResetLessonsState();
   ResetMenuTreeState();
   ResetMenuState();

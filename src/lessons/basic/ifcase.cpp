@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "lesson/history.h"
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/listing.h"
@@ -75,6 +77,39 @@ void Finish(int n) {
   if (StepLine(n)) UnmarkLine();
 }
 
+// The tests of the listing's lines, with their values for C as it is.
+bool IfCondition(int line, std::string& text, bool& value) {
+  const std::uint8_t c = IfExample.C;
+  switch (line) {
+    case 2: text = "C >= 'A'"; value = c >= 'A'; return true;
+    case 3: text = "C <= 'Z'"; value = c <= 'Z'; return true;
+    case 5: text = "C >= 'a'"; value = c >= 'a'; return true;
+    case 6: text = "C <= 'z'"; value = c <= 'z'; return true;
+    default: return false;
+  }
+}
+
+// A label line tells whether C lies in its range; "else" is chosen when no
+// label held it.
+bool CaseCondition(int line, std::string& text, bool& value) {
+  const std::uint8_t c = CaseExample.C;
+  const auto in = [&](const char* label, std::uint8_t first, std::uint8_t last) {
+    text = std::string("C in ") + label;
+    value = c >= first && c <= last;
+    return true;
+  };
+  switch (line) {
+    case 3: return in("'0'..'9'", '0', '9');
+    case 5: return in("'A'..'Z'", 'A', 'Z');
+    case 7: return in("'a'..'z'", 'a', 'z');
+    case 9: text = "else"; value = true; return true;
+    default: return false;
+  }
+}
+
+constexpr LessonHistoryFacts kIfHistory{.condition = &IfCondition};
+constexpr LessonHistoryFacts kCaseHistory{.condition = &CaseCondition};
+
 }  // namespace
 
 // Each `and` is evaluated from left to right with an early exit: a test that
@@ -129,7 +164,7 @@ constexpr LessonRecord IfLessonRecord = {
     .group = LessonGroup::kBasicElements,
     .menuText = "If оператор "_cpz,
     .run = &IfLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kIfHistory},
     .state = PlainStateOf<IfExample>(),
 };
 
@@ -138,6 +173,6 @@ constexpr LessonRecord CaseLessonRecord = {
     .group = LessonGroup::kBasicElements,
     .menuText = "Case оператор "_cpz,
     .run = &CaseLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kCaseHistory},
     .state = PlainStateOf<CaseExample>(),
 };

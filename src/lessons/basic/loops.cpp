@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "lesson/history.h"
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/listing.h"
@@ -89,6 +91,33 @@ void PrepareExample(Vars& v, std::string_view row2, std::string_view row3,
 }
 
 
+// The For loop's test passes on every turn and fails once, at its end; the
+// lesson knows which (I is never stepped past the final value).
+bool ForTestPasses = false;
+
+bool ForCondition(int line, std::string& text, bool& value) {
+  if (line != 3) return false;
+  text = "I <= Stop";
+  value = ForTestPasses;
+  return true;
+}
+bool WhileCondition(int line, std::string& text, bool& value) {
+  if (line != 4) return false;
+  text = "I <= Limit";
+  value = WhileExample.I <= WhileExample.Limit;
+  return true;
+}
+bool RepeatCondition(int line, std::string& text, bool& value) {
+  if (line != 7) return false;
+  text = "I > Limit";
+  value = RepeatExample.I > RepeatExample.Limit;
+  return true;
+}
+
+constexpr LessonHistoryFacts kForHistory{.condition = &ForCondition};
+constexpr LessonHistoryFacts kWhileHistory{.condition = &WhileCondition};
+constexpr LessonHistoryFacts kRepeatHistory{.condition = &RepeatCondition};
+
 }  // namespace
 
 // The final value is taken once, before the first pass. The loop stops when
@@ -103,11 +132,13 @@ void ForLesson() {
   if (v.Strt <= last) {
     v.I = v.Strt;
     for (;;) {
+      ForTestPasses = true;
       if (!StepLine(3) || !StepLine(4)) return;
       if (v.I == last) break;
       ++v.I;
     }
   }
+  ForTestPasses = false;
   if (StepLine(3)) UnmarkLine();  // the test that ends the loop
 }
 
@@ -146,7 +177,7 @@ constexpr LessonRecord ForLessonRecord = {
     .group = LessonGroup::kBasicElements,
     .menuText = "For цикл"_cpz,
     .run = &ForLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kForHistory},
     .state = PlainStateOf<ForExample>(),
 };
 
@@ -155,7 +186,7 @@ constexpr LessonRecord WhileLessonRecord = {
     .group = LessonGroup::kBasicElements,
     .menuText = "While цикл"_cpz,
     .run = &WhileLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kWhileHistory},
     .state = PlainStateOf<WhileExample>(),
 };
 
@@ -164,6 +195,6 @@ constexpr LessonRecord RepeatLessonRecord = {
     .group = LessonGroup::kBasicElements,
     .menuText = "Repeat until цикл"_cpz,
     .run = &RepeatLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kRepeatHistory},
     .state = PlainStateOf<RepeatExample>(),
 };

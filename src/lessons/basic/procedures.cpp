@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "lesson/history.h"
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/listing.h"
@@ -134,6 +136,29 @@ void StepThrough(const int (&path)[N]) {
   UnmarkLine();
 }
 
+std::string Value(std::int16_t v) { return TrimLeft(IntToStr(v, 0)); }
+
+// The calls and returns of the example, with what goes in and comes back.
+void ProceduresNotes(int line, HistoryNotes& out) {
+  switch (line) {
+    case 14: out.push_back("Вызов Proc"_cp); break;
+    case 4: out.push_back("Возврат из Proc"_cp); break;
+    case 15: out.push_back("Вызов Func"_cp); break;
+    case 10: out.push_back("Возврат из Func: Func = "_cp + Value(Procedures.X)); break;
+    default: break;
+  }
+}
+void ParametersNotes(int line, HistoryNotes& out) {
+  switch (line) {
+    case 12: out.push_back("Вызов Proc(A = "_cp + Value(Parameters.X) + ", var B = Y)"); break;
+    case 7: out.push_back("Возврат из Proc"_cp); break;
+    default: break;
+  }
+}
+
+constexpr LessonHistoryFacts kProceduresHistory{.notes = &ProceduresNotes};
+constexpr LessonHistoryFacts kParametersHistory{.notes = &ParametersNotes};
+
 }  // namespace
 
 void ProceduresLesson() {
@@ -164,7 +189,7 @@ constexpr LessonRecord ProceduresLessonRecord = {
     .group = LessonGroup::kBasicElements,
     .menuText = "Процедуры / Функции "_cpz,
     .run = &ProceduresLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kProceduresHistory},
     .state = PlainStateOf<Procedures>(),
 };
 
@@ -173,6 +198,6 @@ constexpr LessonRecord ParametersLessonRecord = {
     .group = LessonGroup::kBasicElements,
     .menuText = "Передача парамет."_cpz,
     .run = &ParametersLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kParametersHistory},
     .state = PlainStateOf<Parameters>(),
 };

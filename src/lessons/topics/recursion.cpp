@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "lesson/history.h"
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/listing.h"
@@ -72,12 +73,19 @@ void PushFrame(std::uint16_t returnLine) {
   ShowVar(kRowBP);
 }
 
+// The activations of R in force, and the X of the one that returned last:
+// what the history tells of the calls.
+int Depth = 0;
+std::uint16_t ReturnedX = 0;
+
 void OuterCall() {
+  Depth = 1;
   RecursionX.X = Recursion.Start;
   PushFrame(kReturnOuter);
 }
 
 void InnerCall() {
+  ++Depth;
   RecursionX.X = static_cast<std::uint16_t>(RecursionX.X + 1);
   PushFrame(kReturnInner);
 }
@@ -86,6 +94,7 @@ void InnerCall() {
 // Leaving the outermost activation leaves X without a variable; leaving an
 // inner one brings back the caller's X, at its stack address.
 void Return() {
+  ReturnedX = RecursionX.X;
   std::uint16_t word = 0;
   StackPop(word);
   Recursion.BP = word;
@@ -97,6 +106,7 @@ void Return() {
     DrawVarRow(kRowX);
     return;
   }
+  --Depth;
   RecursionX.X = static_cast<std::uint16_t>(RecursionX.X - 1);
   ShowVar(kRowX);
   WriteStackLabel(static_cast<std::uint16_t>(StackView.stackPointer + 4));
@@ -118,6 +128,27 @@ constexpr ListingText kListing[kListingTexts] = {
     {"11   R(Start);", &OuterCall},
     {"12 end.", nullptr},
 };
+
+bool RecursionCondition(int line, std::string& text, bool& value) {
+  if (line != 4) return false;
+  text = "X < Finish";
+  value = RecursionX.X < Recursion.Finish;
+  return true;
+}
+
+// Calls and returns with the parameter and the depth of the activation.
+void RecursionNotes(int line, HistoryNotes& out) {
+  const std::string depth = ", глубина "_cp;
+  if (line == 11 || line == 5)
+    out.push_back("Вызов R(X = "_cp + WordToStr(RecursionX.X, 0) + ")" + depth +
+                  std::to_string(Depth));
+  if (line == 7)
+    out.push_back("Возврат из R(X = "_cp + WordToStr(ReturnedX, 0) + ")" + depth +
+                  std::to_string(Depth + (ReturnedX == Recursion.Start ? 0 : 1)));
+}
+
+constexpr LessonHistoryFacts kRecursionHistory{.condition = &RecursionCondition,
+                                               .notes = &RecursionNotes};
 
 // Executes the lines in turn; false when a hot key ended a wait or an input,
 // and the run must end at once at every level.
@@ -162,6 +193,6 @@ constexpr LessonRecord RecursionLessonRecord = {
     .group = LessonGroup::kOtherTopics,
     .menuText = "Рекурсия "_cpz,
     .run = &RecursionLesson,
-    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true, .history = &kRecursionHistory},
     .state = PlainStateOf<Recursion, RecursionX>(),
 };

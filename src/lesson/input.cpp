@@ -198,8 +198,11 @@ std::string EditLine(const CharSet& given, int maxLen) {
   if (field) start = LayOutField(*field, maxLen);
   const std::uint8_t low = field ? field->colours[kLow] : Windows.lowColour;
 
+  KeyCode pending = Input.pendingKey;
+  Input.pendingKey = 0;
   for (;;) {
-    KeyCode key = GetKey();
+    KeyCode key = pending != 0 ? pending : GetKey();
+    pending = 0;
     if (Keys.HotKeyHit || key == kKeyEnter) break;
     // Help or questions served inside the key reader may have covered the
     // field; typing goes on in it.

@@ -29,6 +29,9 @@ struct InputState {
   // The first cell of the field of the last line edited (window
   // coordinates), where a reader asks again after a refused entry.
   int fieldColumn = 1, fieldRow = 1;
+  // A key typed before the field was laid out (at the prompt of a Readln
+  // line), taken as the first key of the next line edited; 0 = none.
+  std::uint8_t pendingKey = 0;
 };
 extern InputState Input;
 

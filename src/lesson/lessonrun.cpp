@@ -7,6 +7,7 @@
 #include "lesson/history.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
+#include "lesson/predict.h"
 #include "lesson/stepback.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -62,6 +63,7 @@ void RunLesson(void (*const procedure)()) {
   };
   Menus.stepBack = &MenuStepBack;
   Menus.stepDone = &EndHistoryStep;
+  Menus.predict = CurrentLessonFacts().hasSteps ? &PredictMenuStatement : nullptr;
   ClearHistory();
 
   do {
@@ -70,7 +72,7 @@ void RunLesson(void (*const procedure)()) {
     LessonMenu.hookDone = false;
     // A pass ended for a step back runs again at once, unseen, up to it.
     if (Shell.LessonBuilt && !StepBackPending()) StartExample();
-    if (!Keys.HotKeyHit || Keys.LastHotKey == kKeyAltR) {
+    if (!Keys.HotKeyHit || Keys.LastHotKey == kKeyAltR || StepBackPending()) {
       if (!StepBackPending()) HistoryPassBegins();
       BeginLessonPass();
       procedure();
@@ -84,7 +86,9 @@ void RunLesson(void (*const procedure)()) {
   Menus.stepTaken = nullptr;
   Menus.stepBack = nullptr;
   Menus.stepDone = nullptr;
+  Menus.predict = nullptr;
   ClearHistory();
+  ResetStepBackState();  // the steps of a pass kept for its restart prompt
 
   ColourSet(kMenuColours) = treeMenus;
   if (Keys.LastHotKey == kKeyF10) {
@@ -180,8 +184,11 @@ void StartExample() {
   DrawFrame();
   ShowPrompt("Нажми F1 - подсказка или любую клавишу   -   "_cp +
              (Shell.LessonBuilt ? "рестарт"_cp : "старт"_cp) + "   примера  "_cp);
-  GetKey();
+  const KeyCode key = GetKey();
   ClosePrompt();
+  // At the restart prompt of an example that ran to its end, Backspace
+  // takes its last line back: the end is a step like the others.
+  if (key == kKeyBackspace && !Keys.HotKeyHit && Shell.LessonBuilt) RestartPromptStepBack();
 }
 
 void ShowIntroText() {

@@ -1,7 +1,9 @@
 #include "lesson/listing.h"
 
 #include "lesson/history.h"
+#include "lesson/input.h"
 #include "lesson/msgbox.h"
+#include "lesson/predict.h"
 #include "lesson/stepback.h"
 #include "runtime/cp866.h"
 #include "screen/keys.h"
@@ -28,6 +30,15 @@ WindowDesc& SelectSourceWindow() {
 }
 
 bool LineNumberValid(int n) { return n >= 1 && n <= kSourceLines; }
+
+// The line's prompt answers Alt-P itself: the learner's guess, then the
+// line runs as for any key.
+KeyCode AnswerAtLine(KeyCode key) {
+  if (key != kKeyAltP) return key;
+  const int n = Listing.highlighted;
+  if (!LineNumberValid(n)) return 0;
+  return PredictStep(Listing.lines[n - 1].text, n, kKeySpace) ? kKeySpace : 0;
+}
 
 // Line n at its row of the current view, in the source window (current).
 void DrawLine(int n, std::uint8_t attribute) {
@@ -95,14 +106,20 @@ void ExecuteLine(int n) {
   DrawLine(n, w.colours[kInverse]);
 
   ShowPrompt(kExecutePrompt);
-  WaitAtStep();
+  const KeyCode key = WaitAtStep(&AnswerAtLine);
   ClosePrompt();
   if (Keys.HotKeyHit) return;
 
   EchoLine(n);
+  // A character typed at a Readln line's prompt carries the line out and
+  // is the first character of the value (when the value may hold it);
+  // Space stays the key that only steps on.
+  if (key > kKeySpace && key <= '~' && TrimLeft(Listing.lines[n - 1].text).rfind("Readln(", 0) == 0)
+    Input.pendingKey = key;
   BeginHistoryStep(Listing.lines[n - 1].text, n);
   CallProc(Listing.lines[n - 1].procedure);
   EndHistoryStep();
+  Input.pendingKey = 0;
 }
 
 void UnmarkLine() {

@@ -77,6 +77,9 @@ struct StepBackState {
   // just before Backspace, against which the changed rows blink.
   Step target;
   bool pending = false;
+  // The pass ran to its end: its steps are kept for the restart prompt,
+  // where Backspace takes the last one back.
+  bool ended = false;
   std::array<std::uint8_t, console::kScreenBytes> before{};
 };
 
@@ -92,6 +95,7 @@ void ResetStepBackState() {
   StepBack.passStart.reset();
   StepBack.target = Step{};
   StepBack.pending = false;
+  StepBack.ended = false;
 }
 
 namespace {
@@ -190,6 +194,7 @@ void BeginLessonPass() {
     return;
   }
   s.pending = false;
+  s.ended = false;
   s.history.clear();
   s.journal.entries.clear();
   s.journal.next = 0;
@@ -210,6 +215,9 @@ void EndLessonPass() {
   s.pending = false;
   console::KeyJournal* const installed = console::SetKeyJournal(nullptr);
   if (installed != &s.journal) console::SetKeyJournal(installed);
+  // A pass that ran to its end keeps its steps for the restart prompt.
+  s.ended = !Keys.HotKeyHit && LessonHasSteps() && s.passStart && !s.history.empty();
+  if (s.ended) return;
   s.history.clear();
   s.journal.entries.clear();
   s.passStart.reset();
@@ -218,17 +226,34 @@ void EndLessonPass() {
 
 bool StepBackPending() { return StepBack.pending; }
 
+bool RestartPromptStepBack() {
+  StepBackState& s = StepBack;
+  if (!s.ended || s.history.empty() || !s.passStart) return false;
+  s.ended = false;
+  s.before = console::Console.cells;
+  UnwindForStepBack();
+  // No pass runs to be ended: the lesson run starts the pass that reaches
+  // the step at once.
+  Keys.HotKeyHit = false;
+  Keys.LastHotKey = 0;
+  return true;
+}
+
 std::size_t StepsToTakeBack() { return StepBack.history.size(); }
 
 bool ReplayingSteps() { return Replaying(); }
 
-KeyCode WaitAtStep() {
+KeyCode WaitAtStep(KeyCode (*answer)(KeyCode key)) {
   LessonJournal& j = StepBack.journal;
   if (j.replaying && j.next >= j.entries.size()) FinishReplay();
   Step step;
   if (!Replaying()) step = {CaptureLesson(), j.entries.size(), false};
   for (;;) {
-    const KeyCode key = GetKey();
+    KeyCode key = GetKey();
+    if (answer && !Keys.HotKeyHit && !Replaying()) {
+      key = answer(key);
+      if (key == 0 && !Keys.HotKeyHit) continue;
+    }
     if (Keys.HotKeyHit || key != kKeyBackspace) {
       if (!Keys.HotKeyHit && step.state) Push(std::move(step));
       return key;

@@ -27,11 +27,18 @@ void EndLessonPass();
 // A pass ended for a step back: the lesson run calls the procedure again
 // without the start prompt.
 bool StepBackPending();
+// Backspace at the restart prompt of a pass that ran to its end: its last
+// step is taken back as at any step (the pass runs again up to it). False
+// when there is none; the lesson then starts again.
+bool RestartPromptStepBack();
 
 // The wait of a step in the lesson's own flow: the key pressed. Backspace
 // there takes the last step back (HotKeyHit up: the lesson returns at once)
 // or beeps and waits on.
-KeyCode WaitAtStep();
+//
+// A key that the caller answers itself goes first to `answer`, which gives
+// the key it then stands for, or 0 to wait on.
+KeyCode WaitAtStep(KeyCode (*answer)(KeyCode key) = nullptr);
 
 // The statement menu: a statement is about to be carried out; Backspace in
 // the menu.

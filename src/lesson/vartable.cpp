@@ -339,7 +339,11 @@ void DrawDataWindow() {
 
 std::string RowValueText(int slot) {
   if (slot < 1 || slot > CountVars()) return {};
-  return ValueText(VarTable.slots[slot - 1], CurrentLayout(), false);
+  return SlotValueText(VarTable.slots[slot - 1]);
+}
+
+std::string SlotValueText(const VarSlot& slot) {
+  return ValueText(slot, CurrentLayout(), false);
 }
 
 FarAddress FarAddressOf(const void* pointer) {

@@ -130,6 +130,8 @@ void ShowVar(int slot);
 // The value text of a declared row as the data window shows it in the
 // layout of the hex/binary setting (without the error box of a file row).
 std::string RowValueText(int slot);
+// The same for a row of the caller's (a value that is no lesson variable).
+std::string SlotValueText(const VarSlot& slot);
 // Name, type and (long layout) address cells of a row, then its value.
 void DrawVarRow(int slot);
 // Header, rule and every declared row, in the layout of the hex/binary

@@ -74,6 +74,9 @@ struct MenuState {
   void (*stepBack)() = nullptr;
   // The statement has been carried out.
   void (*stepDone)() = nullptr;
+  // Alt-P in a lesson menu: the learner's guess for the highlighted
+  // statement; true when the statement is to be carried out now.
+  bool (*predict)() = nullptr;
 };
 extern MenuState Menus;
 

@@ -283,6 +283,9 @@ void HandleKey(MenuLoop& loop, Menu& m) {
     case kKeyPgDn: PageDown(m); break;
     case kKeyUp: LineUp(m); break;
     case kKeyDown: LineDown(m); break;
+    case kKeyAltP:
+      loop.key = m.lessonForm && Menus.predict && Menus.predict() ? kKeyEnter : 0;
+      break;
     case kKeyBackspace:
       if (!m.lessonForm) break;
       if (Menus.stepBack) Menus.stepBack();

@@ -269,6 +269,32 @@ KeyCode WaitAtStep(KeyCode (*answer)(KeyCode key)) {
   }
 }
 
+AutoStep PauseAtStep(KeyCode& key) {
+  key = 0;
+  LessonJournal& j = StepBack.journal;
+  if (j.replaying && j.next >= j.entries.size()) {
+    FinishReplay();
+    return AutoStep::kLanded;
+  }
+  Step step;
+  if (!Replaying()) step = {CaptureLesson(), j.entries.size(), false};
+  if (console::KeyPressed()) {
+    key = ReadKeyCode();
+    if (!Keys.HotKeyHit && key == kKeyBackspace) {
+      console::UnrecordKeys(1);
+      key = 0;
+      if (!StepBack.history.empty()) {
+        StepBack.before = console::Console.cells;
+        UnwindForStepBack();
+        return AutoStep::kSteppedBack;
+      }
+      Beep();
+    }
+  }
+  if (!Keys.HotKeyHit && step.state) Push(std::move(step));
+  return AutoStep::kGoOn;
+}
+
 void NoteMenuStep() {
   if (Replaying() || !StepBack.passStart || !LessonHasSteps()) return;
   const std::size_t length = StepBack.journal.entries.size();

@@ -40,6 +40,14 @@ bool RestartPromptStepBack();
 // the key it then stands for, or 0 to wait on.
 KeyCode WaitAtStep(KeyCode (*answer)(KeyCode key) = nullptr);
 
+// A step of the lesson's own flow that goes on by itself (an automatic
+// run): its state is kept as at a wait, and a key pressed meanwhile is
+// given in key (0: none). Backspace takes the last step back (HotKeyHit up:
+// the lesson returns at once); a step taken back to such a step lands on
+// it, and the lesson then waits there for a key as at any step.
+enum class AutoStep { kGoOn, kLanded, kSteppedBack };
+AutoStep PauseAtStep(KeyCode& key);
+
 // The statement menu: a statement is about to be carried out; Backspace in
 // the menu.
 void NoteMenuStep();

@@ -2,9 +2,11 @@
 // initial orders, every method's steps on ascending, descending, equal and
 // random numbers, the step and automatic modes, Esc and the hot keys.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lesson/history.h"
 #include "lessons/topics/sorting.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -386,6 +388,38 @@ TEST_F(SortingScenario, EnterAgainDuringTheRunStepsAgain) {
   Check([] {
     EXPECT_EQ(NumbersOn(kProcessRow), Descending());
     EXPECT_EQ(Look().highlighted, (std::vector<int>{1, 2}));
+  });
+  Esc();
+  Run();
+}
+
+// Backspace during the automatic run takes back one step, the last one
+// shown, not the whole run: the run stops on that step, which waits for a
+// key as in step mode; the history loses that step's entry.
+TEST_F(SortingScenario, BackspaceDuringTheAutomaticRunTakesBackOneStep) {
+  ToLesson();
+  Choose(8);  // descending
+  Choose(1);  // bubble sort
+  Enter();    // at the first comparison: the steps go on by themselves
+  Type(8);    // read 2 s later, at the sixth step: the fifth is taken back
+  auto entries = std::make_shared<std::size_t>(0);
+  Check([entries] {
+    EXPECT_FALSE(Sorting.AutoMode);
+    EXPECT_FALSE(OnScreen(kAutoMessage));
+    const Seen seen = Look();
+    EXPECT_EQ(seen.kind, 'C') << probe::ScreenText();
+    EXPECT_EQ(seen.highlighted, (std::vector<int>{3, 4}));
+    // Two exchanges stay done: 8 7 9 6 ...
+    EXPECT_EQ(NumbersOn(kProcessRow), (std::vector<int>{8, 7, 9, 6, 5, 4, 3, 2, 1, 0}));
+    *entries = History.entries.size();
+    ASSERT_GE(*entries, 4u);
+    EXPECT_EQ(cp866::ToUtf8(History.entries.back().text), "Перестановка: 9 и 7 (места 2 и 3)");
+  });
+  Type(' ');
+  Check([entries] {
+    EXPECT_EQ(History.entries.size(), *entries + 1);
+    EXPECT_EQ(cp866::ToUtf8(History.entries.back().text), "Сравнение: 9 и 6 (места 3 и 4)");
+    EXPECT_EQ(Look().kind, 'X');  // step mode goes on
   });
   Esc();
   Run();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "lesson/history.h"
 #include "lesson/lessonrun.h"
 #include "lesson/statements.h"
 #include "lesson/msgbox.h"
@@ -80,21 +81,31 @@ void WriteStepNumber(std::uint8_t value, int p, std::uint8_t attribute) {
 }
 
 // The wait of one step. False when the sort must stop (Esc or a hot key).
-bool StepWait(const std::string& prompt) {
+// Every step taken is an entry of the history. In the automatic run a step
+// taken back lands on its step, which then waits as in step mode.
+bool StepWait(const std::string& prompt, const std::string& entry) {
   if (Sorting.AutoMode) {
-    if (console::KeyPressed()) {
-      const KeyCode key = ReadKeyCode();
-      Sorting.AutoMode = key != kKeyEnter;
-      if (key == kKeyEnter) ClosePrompt();
-      if (key == kKeyEsc) Keys.HotKeyHit = true;
-      if (Keys.HotKeyHit) return false;
+    KeyCode key = 0;
+    const AutoStep step = PauseAtStep(key);
+    if (step == AutoStep::kSteppedBack) return false;
+    if (step == AutoStep::kGoOn) {
+      if (!Keys.HotKeyHit) BeginHistoryStep(entry, 0);
+      if (key != 0) {
+        Sorting.AutoMode = key != kKeyEnter;
+        if (key == kKeyEnter) ClosePrompt();
+        if (key == kKeyEsc) Keys.HotKeyHit = true;
+        if (Keys.HotKeyHit) return false;
+      }
+      console::Delay(kAutoStepMs);
+      return true;
     }
-    console::Delay(kAutoStepMs);
-    return true;
+    Sorting.AutoMode = false;
+    ClosePrompt();
   }
   ShowPrompt(prompt);
   const KeyCode key = WaitAtStep();
   ClosePrompt();
+  if (!Keys.HotKeyHit) BeginHistoryStep(entry, 0);
   Sorting.AutoMode = key == kKeyEnter;
   if (Sorting.AutoMode) ShowPrompt(kAutoPrompt);
   if (key == kKeyEsc) Keys.HotKeyHit = true;
@@ -107,7 +118,11 @@ bool StepWait(const std::string& prompt) {
 void Step(std::uint8_t a, int p, std::uint8_t b, int q, bool exchange) {
   WriteStepNumber(a, p, LeftColour(kHigh));
   WriteStepNumber(b, q, LeftColour(kHigh));
-  if (!StepWait(exchange ? kExchangePrompt : kComparePrompt)) return;
+  const std::string entry = (exchange ? "Перестановка: "_cp : "Сравнение: "_cp) +
+                            WordToStr(a, 0) + " и "_cp + WordToStr(b, 0) + " (места "_cp +
+                            WordToStr(static_cast<std::uint16_t>(p), 0) + " и "_cp +
+                            WordToStr(static_cast<std::uint16_t>(q), 0) + ")";
+  if (!StepWait(exchange ? kExchangePrompt : kComparePrompt, entry)) return;
   WriteStepNumber(a, exchange ? q : p, LeftColour(kNormal));
   WriteStepNumber(b, exchange ? p : q, LeftColour(kNormal));
 }

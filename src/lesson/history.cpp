@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "lesson/msgbox.h"
+#include "lesson/stackview.h"
 #include "lesson/stepback.h"
 #include "lesson/vartable.h"
 #include "runtime/cp866.h"
@@ -52,6 +53,23 @@ void AddChange(HistoryEntry& e, const RowValue& before, const RowValue& after) {
 }
 
 std::string ConditionText(bool value) { return value ? "TRUE" : "FALSE"; }
+
+// The stack view of the lessons that draw one: the words a step pushed or
+// popped, the word on top and the stack pointer.
+void NoteStack(HistoryEntry& e, unsigned before) {
+  const unsigned sp = StackView.stackPointer;
+  if (sp == before) return;
+  const std::string pointer = ", SP = $"_cp + HexWord(static_cast<std::uint16_t>(sp));
+  if (sp < before) {
+    const auto cell = [](unsigned a) { return StackView.cells[(a - kStackLowest) % kStackCells].value; };
+    const auto top = static_cast<std::uint16_t>(cell(sp + 1) << 8 | cell(sp));
+    AddNote(e, "В стек положено слов: "_cp + WordToStr(static_cast<std::uint16_t>((before - sp) / 2), 0) +
+                   pointer + ", на верху $"_cp + HexWord(top));
+  } else {
+    AddNote(e, "Из стека снято слов: "_cp + WordToStr(static_cast<std::uint16_t>((sp - before) / 2), 0) +
+                   pointer);
+  }
+}
 
 // A key wait of the program's own, outside the lesson's steps: its key is
 // no part of the key journal, so that running the pass again skips it.
@@ -111,6 +129,9 @@ void BeginHistoryStep(std::string_view text, int step) {
   while (h.entries.size() > kHistoryLength) h.entries.pop_front();
   h.open = true;
   h.openStep = step;
+  h.stackPointer = StackView.stackPointer;
+  if (const LessonHistoryFacts* facts = CurrentHistoryFacts())
+    if (facts->stepBegins) facts->stepBegins(step);
 }
 
 void EndHistoryStep() {
@@ -123,6 +144,7 @@ void EndHistoryStep() {
     if (e.before[i].name == after[i].name && e.before[i].text != after[i].text)
       AddChange(e, e.before[i], after[i]);
 
+  NoteStack(e, h.stackPointer);
   bool haveCondition = false, conditionValue = false;
   if (const LessonHistoryFacts* facts = CurrentHistoryFacts()) {
     std::string text;

@@ -39,6 +39,9 @@ struct LessonHistoryFacts {
   // What the step did that only the lesson knows: calls and returns with
   // their parameters, a node inserted, a block freed; CP866 lines.
   void (*notes)(int step, HistoryNotes& out) = nullptr;
+  // A step begins: the lesson keeps what its picture shows, against which
+  // `notes` tells what the step changed.
+  void (*stepBegins)(int step) = nullptr;
   // The data-window row the step sets, for predicting: 0 none, -1 the row
   // its text assigns ("Z := ..."). nullptr: always the row its text assigns.
   int (*predictedRow)(int step) = nullptr;
@@ -71,6 +74,8 @@ struct HistoryState {
   // lesson changes variables between its lines).
   std::vector<RowValue> lastRows;
   bool haveLastRows = false;
+  // The stack view's stack pointer when the step began.
+  unsigned stackPointer = 0;
   // The learner's guess for the step that comes next (Alt-P).
   GuessMark pendingGuess = GuessMark::kNone;
   bool guessPending = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "lesson/history.h"
 #include "lesson/lessonrun.h"
 #include "lesson/statements.h"
 #include "lesson/msgbox.h"
@@ -327,12 +328,62 @@ void RestoreBinaryTree(const void* copy) {
 
 }  // namespace
 
+namespace {
+
+// The nodes of the tree with where they hang, for the history: a node
+// inserted (under which node, on which side) or deleted.
+struct NodePlace {
+  const TreeNode* node;
+  std::uint8_t letter;
+  std::uint8_t parent;  // 0: the root
+  bool left;
+  bool operator==(const NodePlace&) const = default;
+};
+std::vector<NodePlace> TreeBefore;
+
+void CollectPlaces(const TreeNode* node, std::vector<NodePlace>& out) {
+  if (!node) return;
+  CollectPlaces(node->left, out);
+  out.push_back({node, node->letter, node->parent ? node->parent->letter : std::uint8_t{0},
+                 node->parent && node->parent->left == node});
+  CollectPlaces(node->right, out);
+}
+std::vector<NodePlace> TreePlaces() {
+  std::vector<NodePlace> places;
+  CollectPlaces(BinaryTree.TreeRoot, places);
+  return places;
+}
+bool HoldsNode(const std::vector<NodePlace>& places, const NodePlace& p) {
+  for (const NodePlace& q : places)
+    if (q.node == p.node && q.letter == p.letter) return true;
+  return false;
+}
+
+void TreeStepBegins(int) { TreeBefore = TreePlaces(); }
+
+void TreeNotes(int, HistoryNotes& out) {
+  const std::vector<NodePlace> after = TreePlaces();
+  const auto quoted = [](std::uint8_t c) { return "'" + Letter(c) + "'"; };
+  for (const NodePlace& p : after)
+    if (!HoldsNode(TreeBefore, p))
+      out.push_back("Вставлен узел "_cp + quoted(p.letter) +
+                    (p.parent == 0 ? ": корень дерева"_cp
+                                   : (p.left ? ": левый потомок "_cp : ": правый потомок "_cp) +
+                                         quoted(p.parent)));
+  for (const NodePlace& p : TreeBefore)
+    if (!HoldsNode(after, p)) out.push_back("Удалён узел "_cp + quoted(p.letter));
+}
+
+constexpr LessonHistoryFacts kTreeHistory{.notes = &TreeNotes, .stepBegins = &TreeStepBegins};
+
+}  // namespace
+
 constexpr LessonRecord BinaryTreeLessonRecord = {
     .number = 28,
     .group = LessonGroup::kOtherTopics,
     .menuText = "Дв.деревья  "_cpz,
     .run = &BinaryTreeLesson,
-    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true, .history = &kTreeHistory},
     .state = {.capture = &CopyBinaryTree, .restore = &RestoreBinaryTree},
     .reset = &ResetBinaryTreeState,
 };

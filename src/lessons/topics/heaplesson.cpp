@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "lesson/history.h"
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/statements.h"
@@ -340,12 +342,51 @@ void HeapLesson() {
   MenuRun(LessonMenu, CurrentStatement);
 }
 
+namespace {
+
+// The taken blocks of the model, for the history: what a step took and
+// what it gave back, with the address and the size.
+struct TakenBlock {
+  FarAddress address;
+  std::int32_t size;
+  bool operator==(const TakenBlock&) const = default;
+};
+std::vector<TakenBlock> TakenBefore;
+
+std::vector<TakenBlock> TakenBlocks() {
+  std::vector<TakenBlock> taken;
+  for (int i = 1; i < HeapModel.HeapTopIndex && i <= kHeapBlockCount; ++i)
+    if (At(i).free == 0) taken.push_back({At(i).address, At(i).size});
+  return taken;
+}
+
+bool Holds(const std::vector<TakenBlock>& blocks, const TakenBlock& b) {
+  return std::find(blocks.begin(), blocks.end(), b) != blocks.end();
+}
+
+void HeapStepBegins(int) { TakenBefore = TakenBlocks(); }
+
+void HeapNotes(int, HistoryNotes& out) {
+  const std::vector<TakenBlock> after = TakenBlocks();
+  const auto block = [](const TakenBlock& b) {
+    return FormatSegOfs(b.address) + ", " + LongToStr(b.size, 0) + " байт"_cp;
+  };
+  for (const TakenBlock& b : after)
+    if (!Holds(TakenBefore, b)) out.push_back("Занят блок "_cp + block(b));
+  for (const TakenBlock& b : TakenBefore)
+    if (!Holds(after, b)) out.push_back("Освобождён блок "_cp + block(b));
+}
+
+constexpr LessonHistoryFacts kHeapHistory{.notes = &HeapNotes, .stepBegins = &HeapStepBegins};
+
+}  // namespace
+
 constexpr LessonRecord HeapLessonRecord = {
     .number = 26,
     .group = LessonGroup::kOtherTopics,
     .menuText = "Распредел. кучи"_cpz,
     .run = &HeapLesson,
-    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true, .history = &kHeapHistory},
     .state = PlainStateOf<HeapModel>(),
     .reset = &ResetHeapModelState,
 };

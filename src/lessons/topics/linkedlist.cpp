@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "lesson/history.h"
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/statements.h"
@@ -307,12 +308,46 @@ void RestoreLinkedList(const void* copy) {
 
 }  // namespace
 
+namespace {
+
+// The values of the list from its header, for the history: a node
+// inserted or deleted, and where.
+std::vector<std::uint8_t> ListBefore;
+
+std::vector<std::uint8_t> ListValues() {
+  std::vector<std::uint8_t> values;
+  FarAddress node = LinkedList.Header;
+  for (int n = 0; node != 0 && n < kMaxListNodes; ++n, node = NodeLink(node))
+    values.push_back(NodeValue(node));
+  return values;
+}
+
+void ListStepBegins(int) { ListBefore = ListValues(); }
+
+void ListNotes(int, HistoryNotes& out) {
+  const std::vector<std::uint8_t> after = ListValues();
+  const std::vector<std::uint8_t>& before = ListBefore;
+  std::size_t k = 0;
+  while (k < before.size() && k < after.size() && before[k] == after[k]) ++k;
+  const auto place = [](std::size_t k) { return WordToStr(static_cast<std::uint16_t>(k + 1), 0); };
+  if (after.size() == before.size() + 1)
+    out.push_back("Вставлен узел "_cp + WordToStr(after[k], 0) + " на место "_cp + place(k));
+  else if (after.size() + 1 == before.size())
+    out.push_back("Удалён узел "_cp + WordToStr(before[k], 0) + " с места "_cp + place(k));
+  else if (after != before)
+    out.push_back("Узлов в списке: "_cp + WordToStr(static_cast<std::uint16_t>(after.size()), 0));
+}
+
+constexpr LessonHistoryFacts kListHistory{.notes = &ListNotes, .stepBegins = &ListStepBegins};
+
+}  // namespace
+
 constexpr LessonRecord LinkedListLessonRecord = {
     .number = 27,
     .group = LessonGroup::kOtherTopics,
     .menuText = "Связ. списки"_cpz,
     .run = &LinkedListLesson,
-    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true, .history = &kListHistory},
     .state = {.capture = &CopyLinkedList, .restore = &RestoreLinkedList},
     .reset = &ResetLinkedListState,
 };

@@ -127,6 +127,13 @@ void BeginHistoryStep(std::string_view text, int step) {
   e.before = h.haveLastRows ? h.lastRows : CurrentRowValues();
   h.entries.push_back(std::move(e));
   while (h.entries.size() > kHistoryLength) h.entries.pop_front();
+  // Step back never reaches further than its own history: older entries
+  // need not keep the rows they started from.
+  if (h.entries.size() > kStepHistoryLength) {
+    std::vector<RowValue>& old = h.entries[h.entries.size() - 1 - kStepHistoryLength].before;
+    old.clear();
+    old.shrink_to_fit();
+  }
   h.open = true;
   h.openStep = step;
   h.stackPointer = StackView.stackPointer;

@@ -23,6 +23,11 @@ inline constexpr std::size_t kHistoryLength = 1000;
 inline constexpr std::size_t kHistoryNotesPerStep = 12;
 inline constexpr std::size_t kHistoryLineLength = 76;
 
+// The memory the history holds at its full length when every step is of
+// the largest kind (six long rows all changed): measured about 2.0 MB by
+// the history benchmark; this is its bound.
+inline constexpr std::size_t kHistoryMemoryBound = 2'200'000;
+
 // The right arrow of the screen font, between a value before and after.
 inline constexpr char kHistoryArrow = '\x1A';
 

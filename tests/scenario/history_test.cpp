@@ -4,6 +4,7 @@
 // a file with F2, left with the screen as it was; step back and Alt-R.
 #include <algorithm>
 #include <array>
+#include <malloc.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,10 @@
 #include "console/console.h"
 #include "lesson/history.h"
 #include "lesson/historyviewer.h"
+#include "lesson/vartable.h"
 #include "lessons/basic/integers.h"
+#include "lessons/lessons.h"
+#include "shell/state.h"
 #include "runtime/cp866.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
@@ -315,6 +319,43 @@ TEST_F(HistoryScenario, F2WritesTheHistoryToANewFile) {
   Esc();
   Esc();
   Run();
+}
+
+// The history keeps the last 1000 steps, older ones dropped with their
+// numbers, within its memory bound when every step is of the largest kind
+// (six long String rows, every one changed).
+TEST(HistoryLength, KeepsTheLastThousandStepsWithinItsBound) {
+  ResetAllState();
+  Shell.factsOf = &LessonFactsOf;
+  Shell.LessonNumber = 1;
+  constexpr int kLength = 255;
+  std::array<std::array<std::uint8_t, 1 + kLength>, kVarSlots> rows{};
+  const auto fill = [&rows](std::size_t step) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      rows[r][0] = kLength;
+      for (int i = 1; i <= kLength; ++i)
+        rows[r][static_cast<std::size_t>(i)] = static_cast<std::uint8_t>('A' + (step + r + i) % 26);
+    }
+  };
+  for (int r = 1; r <= kVarSlots; ++r)
+    DeclareStringVar(r, "Row" + std::to_string(r), &rows[static_cast<std::size_t>(r - 1)], kLength);
+  const std::size_t before = mallinfo2().uordblks;
+  constexpr std::size_t kSteps = kHistoryLength + 5;
+  for (std::size_t step = 0; step < kSteps; ++step) {
+    fill(step);
+    BeginHistoryStep(std::string(100, 'S'), 1);
+    fill(step + 1);
+    EndHistoryStep();
+  }
+  const std::size_t measured = mallinfo2().uordblks - before;
+  ASSERT_EQ(History.entries.size(), kHistoryLength);
+  EXPECT_EQ(History.entries.front().number, 6);
+  EXPECT_EQ(History.entries.back().number, static_cast<long>(kSteps));
+  EXPECT_EQ(History.entries.back().notes.size(), kHistoryNotesPerStep);
+  EXPECT_EQ(History.entries.back().text.size(), kHistoryLineLength);
+  // A sanitizer's allocator reports nothing: the history's own count then.
+  EXPECT_LE(measured != 0 ? measured : HistoryBytes(), kHistoryMemoryBound);
+  ResetAllState();
 }
 
 }  // namespace

@@ -22,7 +22,14 @@ namespace {
 constexpr int kNumberWidth = 5;
 const std::string kNoteIndent(7, ' ');
 
-std::string Trimmed(std::string_view text) { return TrimRight(TrimLeft(text)); }
+// Without the blanks around it; a character of code 0 (which the screen
+// shows as a blank) is a blank here too, so that no file receives one.
+std::string Trimmed(std::string_view text) {
+  std::string plain(text);
+  for (char& c : plain)
+    if (c == '\0') c = ' ';
+  return TrimRight(TrimLeft(plain));
+}
 std::string Cut(std::string_view text) {
   return Truncate(text, static_cast<int>(kHistoryLineLength));
 }
@@ -236,9 +243,15 @@ const LessonHistoryFacts* CurrentHistoryFacts() { return CurrentLessonFacts().hi
 
 int RowAssignedBy(std::string_view text) {
   const std::string line = Trimmed(text);
-  const std::size_t assign = line.find(":=");
-  if (assign == std::string::npos) return 0;
-  const std::string name = Trimmed(std::string_view(line).substr(0, assign));
+  std::string name;
+  // "V := ...", and Inc(V) or Dec(V, N), which set V as well.
+  if (const std::size_t assign = line.find(":="); assign != std::string::npos) {
+    name = Trimmed(std::string_view(line).substr(0, assign));
+  } else if (line.rfind("Inc(", 0) == 0 || line.rfind("Dec(", 0) == 0) {
+    const std::size_t end = line.find_first_of(",)", 4);
+    if (end == std::string::npos) return 0;
+    name = Trimmed(std::string_view(line).substr(4, end - 4));
+  }
   const int n = CountVars();
   for (int slot = 1; slot <= n; ++slot)
     if (!name.empty() && VarTable.slots[static_cast<std::size_t>(slot - 1)].name == name)

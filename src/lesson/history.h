@@ -119,5 +119,6 @@ std::size_t HistoryBytes();
 
 // The facts the running lesson declares for its history (none: nullptr).
 const LessonHistoryFacts* CurrentHistoryFacts();
-// The row that a step's text assigns ("Z := X * Y;" sets Z): 0 for none.
+// The row that a step's text assigns ("Z := X * Y;" and "Inc(Z);" set Z):
+// 0 for none.
 int RowAssignedBy(std::string_view text);

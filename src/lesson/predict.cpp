@@ -86,12 +86,12 @@ bool GuessRow(int row, std::string& guess) {
       type != kVarReal && type != kVarString)
     return false;
   if (Window(kIOWindow).x1 == 0) return false;
-  // The guess is typed in the I/O window after its label, and the window
+  // The guess is typed in the I/O window below its label, and the window
   // is put back afterwards.
   const SavedIO io = SavedIO::Take();
   WindowDesc& ioWindow = Window(kIOWindow);
   OpenWindow(ioWindow);
-  WriteWin("Прогноз: "_cp + slot.name + " = ", ioWindow.colours[kHigh]);
+  WriteWinLn("Прогноз: "_cp + slot.name + " =", ioWindow.colours[kHigh]);
   std::array<std::uint8_t, 256> value{};
   switch (type) {
     case kVarInteger: {

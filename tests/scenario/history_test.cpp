@@ -321,6 +321,26 @@ TEST_F(HistoryScenario, F2WritesTheHistoryToANewFile) {
   Run();
 }
 
+// The row a statement's text assigns, the target of a guess for it.
+TEST(HistoryPredicting, TheRowAStatementAssigns) {
+  ResetAllState();
+  std::int16_t x = 0, y = 0, z = 0;
+  DeclareVar(1, kVarInteger, "X", &x);
+  DeclareVar(2, kVarInteger, "Y", &y);
+  DeclareVar(3, kVarInteger, "Z", &z);
+  const struct {
+    const char* text;
+    int row;
+  } kCases[] = {
+      {"Z := X * Y;", 3},     {"  X := X + 1;", 1}, {"Inc(X);", 1},
+      {"Dec(Y, X);", 2},      {"Readln(X);", 0},    {"W := 5;", 0},
+      {"for Z := X to Y do", 0},  // "for Z" is no row: a loop's head is a condition
+      {"Writeln(Z);", 0},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(RowAssignedBy(c.text), c.row) << c.text;
+  ResetAllState();
+}
+
 // The history keeps the last 1000 steps, older ones dropped with their
 // numbers, within its memory bound when every step is of the largest kind
 // (six long String rows, every one changed).

@@ -5,9 +5,10 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX     ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD  ?= build-web
 FUZZ_TARGETS = decoder_fuzz values_fuzz settings_fuzz helpfile_fuzz program_fuzz
 
-.PHONY: all run test sanitize fuzz bench deps clean install uninstall
+.PHONY: all run test sanitize fuzz bench deps clean install uninstall web serve-web
 
 all: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
@@ -16,7 +17,7 @@ all: deps
 run: all
 	cd $(BUILD)/run && ./NIMBO.EXE
 
-test: all
+test: all web
 	ctest --test-dir $(BUILD) --output-on-failure -j 2
 
 sanitize: deps
@@ -61,5 +62,16 @@ uninstall:
 deps:
 	@tools/ensure-deps.sh
 
+# The course for the browser in $(BUILD)/web (Debian's emscripten; see
+# tools/web/build.sh), and that folder served on 127.0.0.1 (PORT=, or a free
+# port).
+web: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) --target help_file
+	@tools/web/build.sh $(WEB_BUILD) $(CURDIR)/$(BUILD)/web $(CURDIR)/$(BUILD)/run/NIMBO.HLP
+
+serve-web: web
+	tools/web/serve.py $(BUILD)/web $(PORT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -25,6 +25,11 @@ need_cmd xdotool xdotool
 need_cmd setxkbmap x11-xkb-utils
 need_file /usr/share/X11/xkb/symbols/ru xkb-data
 need_file /usr/include/X11/Xlib.h libx11-dev
+# The course for the browser and its test in a real browser.
+need_cmd em++ emscripten
+need_cmd chromium chromium
+need_cmd chromedriver chromium-driver
+need_file /usr/lib/python3/dist-packages/selenium python3-selenium
 command -v infocmp >/dev/null 2>&1 || missing+=(ncurses-bin)
 [ -e /usr/share/terminfo/x/xterm-256color ] || [ -e /lib/terminfo/x/xterm-256color ] \
   || missing+=(ncurses-term)

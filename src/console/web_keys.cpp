@@ -9,7 +9,7 @@ namespace console {
 
 namespace {
 
-constexpr WebKeyEvent Nothing() { return {}; }
+WebKeyEvent Nothing() { return {}; }
 WebKeyEvent Give(Key key) { return {{key}, false}; }
 WebKeyEvent Browsers() { return {{}, true}; }
 

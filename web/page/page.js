@@ -130,24 +130,30 @@
     return context.createPeriodicWave(real, imag, { disableNormalization: true });
   }
 
+  // Browsers let a page's audio run only after a key or tap that counts as
+  // the learner's (Esc does not): every key and tap tries again until it runs.
   function startAudio() {
-    if (soundOff || audio.context) return;
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    try {
-      const c = new Context({ latencyHint: 'interactive' });
-      const oscillator = c.createOscillator();
-      oscillator.setPeriodicWave(squareWave(c));
-      const gain = c.createGain();
-      gain.gain.value = 0;
-      oscillator.connect(gain).connect(c.destination);
-      oscillator.start();
-      c.resume();
-      Object.assign(audio, { context: c, oscillator, gain });
-    } catch (e) {
-      return;
+    if (soundOff) return;
+    if (!audio.context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        const c = new Context({ latencyHint: 'interactive' });
+        const oscillator = c.createOscillator();
+        oscillator.setPeriodicWave(squareWave(c));
+        const gain = c.createGain();
+        gain.gain.value = 0;
+        oscillator.connect(gain).connect(c.destination);
+        oscillator.start();
+        c.onstatechange = () => {
+          if (c.state === 'running' && note.textContent === texts.sound) say('');
+        };
+        Object.assign(audio, { context: c, oscillator, gain });
+      } catch (e) {
+        return;
+      }
     }
-    if (note.textContent === texts.sound) say('');
+    if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
   }
 
   // A change of the tone at program time atMs (the course's clock, in the
@@ -161,7 +167,7 @@
     if (toneLog.length >= 100000) toneLog.splice(0, 50000);
     toneLog.push(entry);
     const c = audio.context;
-    if (!c) return;
+    if (!c || c.state !== 'running') return;
     const now = c.currentTime;
     const program = atMs / 1000;
     if (audio.offset === null || program + audio.offset < now ||

@@ -310,6 +310,37 @@ def run(page, downloads):
         page.wait_for("Сохр.режимов", "the modes menu did not open")
         if "│ Шест./Дв. значения Показ │" not in page.screen():
             fail(f"the saved hex/binary display is not on {where}")
+    run_touch(page)
+
+
+def tap(page, selector):
+    x, y = page.js(f"const b = document.querySelector('{selector}').getBoundingClientRect();"
+                   "return [b.x + b.width / 2, b.y + b.height / 2];")
+    page.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    page.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def run_touch(page):
+    """A screen without a keyboard: the on-screen keys below the picture serve
+    the course; a key pressed on a keyboard hides them."""
+    page.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    page.d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "pointer", "value": "coarse"}]})
+    page.load()
+    keys_shown = "return document.getElementById('touch').offsetHeight > 0"
+    if not page.js(keys_shown):
+        fail("no on-screen keys on a touch screen")
+    below = page.js("return document.getElementById('touch').getBoundingClientRect().top >= "
+                    "document.getElementById('screen').getBoundingClientRect().bottom")
+    if not below:
+        fail("the on-screen keys are not below the picture")
+    tap(page, "[data-code=Escape]")
+    page.wait_gone("Вельмира", "the on-screen Esc did not close the start window")
+    tap(page, "[data-code=F1]")
+    page.wait_for("Подсказка", "the on-screen F1 did not open help")
+    tap(page, "[data-code=Escape]")
+    page.wait_gone("Подсказка", "the on-screen Esc did not close help")
+    page.keys("Down")
+    page.wait(lambda: not page.js(keys_shown), "the on-screen keys stay where a keyboard is used")
 
 
 def check_faucet(log, esc_at, audio):

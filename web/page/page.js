@@ -288,6 +288,8 @@
     startAudio();
     if (ended) restart();
   });
+  // A tap counts as the learner's gesture only when the finger lifts.
+  window.addEventListener('pointerup', startAudio);
 
   // The on-screen keys, for a screen without a keyboard.
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches)
@@ -318,6 +320,7 @@
   });
 
   function screenBytes() {
+    if (!ready) return null;
     const at = Module._nimbo_cells();
     return at ? Array.from(Module.HEAPU8.subarray(at, at + 4000)) : null;
   }

@@ -9,8 +9,10 @@ download of the help text; a saved mode is there after a reload and in a new
 tab; the sounds lesson's Faucet is scheduled as four 12 ms tones from 200 Hz
 by 80 Hz and a second's silence, and Esc ends it within one cycle; Alt on the
 key of X in the Russian layout ends the course, the page says so and a key
-starts it again; and nothing is written to the browser's console as an
-error.
+starts it again, and "Стоп" ends it too; a touch screen gets on-screen keys;
+?aspect and ?sound=off; nothing is written to the browser's console as an
+error; and the page speaks plainly of a browser without WebAssembly, a help
+file that did not load and storage refused.
 
 Usage: web_browser.py <web folder>   (exits 77, skipped, when it is not built)
 """
@@ -310,7 +312,13 @@ def run(page, downloads):
         page.wait_for("Сохр.режимов", "the modes menu did not open")
         if "│ Шест./Дв. значения Показ │" not in page.screen():
             fail(f"the saved hex/binary display is not on {where}")
+    # "Стоп" (below "Режимы ") ends the course as Alt-X does.
+    page.keys("Esc")
+    page.wait_gone("Сохр.режимов", "Esc did not close the modes menu")
+    page.keys("Down", "Enter")
+    page.wait(lambda: page.js("return Module.page.state()") == "ended", "Стоп did not end the course")
     run_touch(page)
+    run_options(page)
 
 
 def tap(page, selector):
@@ -341,6 +349,62 @@ def run_touch(page):
     page.wait_gone("Подсказка", "the on-screen Esc did not close help")
     page.keys("Down")
     page.wait(lambda: not page.js(keys_shown), "the on-screen keys stay where a keyboard is used")
+
+
+def new_tab(page, before_load=None, query=""):
+    page.d.switch_to.new_window("tab")
+    if before_load:
+        page.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
+    page.d.get(page.url + query)
+
+
+def problem(page):
+    return page.js("return document.getElementById('problem').textContent")
+
+
+def run_options(page):
+    """?aspect: the 4:3 picture (1.35 times as tall), smoothed; ?sound=off:
+    no word about the sound, and no tones given to the page."""
+    new_tab(page, query="?aspect&sound=off")
+    page.wait_for("Вельмира", "no start window with ?aspect&sound=off")
+    width, height, area_h, rendering = page.js("""const c = document.getElementById('screen');
+        return [c.offsetWidth, c.offsetHeight, document.getElementById('area').clientHeight,
+                getComputedStyle(c).imageRendering];""")
+    scale = max(1, min(1600 // 720, area_h // 540))
+    if (width, height) != (720 * scale, 540 * scale) or rendering == "pixelated":
+        fail(f"?aspect shows {width} x {height} ({rendering}), not 4:3 at scale {scale}")
+    if page.note():
+        fail(f"with ?sound=off the page still speaks of the sound: {page.note()!r}")
+    if page.js("return Module.page.soundWanted()"):
+        fail("?sound=off did not switch the sound off")
+
+
+def run_problems(page):
+    """What a learner can meet: a browser without WebAssembly, a help file
+    that does not load, storage refused (the course runs, and says that a
+    save was not kept)."""
+    new_tab(page, before_load="delete window.WebAssembly;")
+    page.wait(lambda: "WebAssembly" in problem(page), "no word about a browser without WebAssembly")
+    new_tab(page)
+    page.d.execute_cdp_cmd("Network.enable", {})
+    page.d.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*NIMBO.HLP"]})
+    page.d.get(page.url)
+    page.wait(lambda: "NIMBO.HLP" in problem(page), "no word about a help file that did not load")
+    page.d.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+    new_tab(page, before_load="""Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('refused', 'SecurityError'); } });""")
+    page.wait_for("Вельмира", "the course does not start where storage is refused")
+    if "не даёт хранить данные" not in problem(page):
+        fail(f"no word about the refused storage: {problem(page)!r}")
+    page.js("document.getElementById('problem').textContent = ''")
+    page.keys("Esc")
+    page.wait_gone("Вельмира", "Esc did not close the start window")
+    page.keys("Up", "Up", "Enter")
+    page.wait_for("Сохр.режимов", "the modes menu did not open")
+    page.keys("Down", "Down", "Enter")
+    page.wait_for("│ Шест./Дв. значения Показ │", "the hex/binary display did not switch on")
+    page.keys("Down", "Enter")
+    page.wait(lambda: "Режимы не сохранены" in problem(page), "a save without storage says nothing")
 
 
 def check_faucet(log, esc_at, audio):
@@ -414,6 +478,8 @@ def main():
         errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
         if errors:
             fail(f"errors in the browser's console: {errors}")
+        # Last, as they write to the console on purpose (a blocked file).
+        run_problems(page)
     except AssertionError as e:
         print(f"FAIL: {e}")
         return 1

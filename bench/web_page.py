@@ -111,7 +111,26 @@ def main():
         key(d, "Space", " ")
         key(d, "Enter", "Enter")
         wait_for(d, "Люб.Кл.-Счит. значен.")
+        d.execute_script("""
+            const page = Module.page, wait = page.waitKey, draw = page.draw;
+            window.wakes = []; window.draws = []; let woke = null, drew = false;
+            page.waitKey = (until) => {
+              if (woke !== null && drew) wakes.push(performance.now() - woke);
+              drew = false;
+              return wait(until).then(() => { woke = performance.now(); });
+            };
+            page.draw = (at) => {
+              const t = performance.now(); draw(at); draws.push(performance.now() - t); drew = true;
+            };""")
         task, renders = idle(d)
+        # performance.now() counts in steps of 0.1 ms here: means, not medians.
+        wakes = d.execute_script("return wakes")
+        draws = d.execute_script("return draws")
+        if wakes and draws:
+            wake, put = statistics.mean(wakes), statistics.mean(draws)
+            print(f"a blink's wake-up: mean {wake:.3f} ms from the key wait's end to the next, of which "
+                  f"{put:.3f} ms putImageData and {wake - put:.3f} ms the course's WebAssembly (taking up "
+                  f"its stack, rendering the frame, putting the stack aside)")
         print(f"waiting with a blinking cursor: {task * 1000:.1f} ms of tasks in 5 s, {renders} redraws, "
               f"{task * 1000 / max(renders, 1):.2f} ms a redraw (render, canvas, wake-up)")
         key(d, "Escape", "Escape")

@@ -289,7 +289,8 @@ def run(page, downloads):
     time.sleep(2.5)
     log = page.js("return Module.page.toneLog.map(e => [e.at, e.hz, e.time, e.posted])")
     audio = page.js("const a = Module.page.audio; return a.context ? [a.context.state, a.context.sampleRate] : null")
-    check_faucet(log, esc_at, audio)
+    cycle = check_faucet(log, esc_at, audio)
+    check_played(page, cycle)
     page.keys("F10")
     page.wait_for("Глав.Меню", "F10 did not leave the sounds lesson")
 
@@ -449,6 +450,56 @@ def check_faucet(log, esc_at, audio):
             offsets = [e[2] - e[0] / 1000 for e in c]
             if max(offsets) - min(offsets) > 1e-6:
                 fail(f"a cycle's tones are not scheduled on one mapping of the program's clock: {offsets}")
+    return [(e[0], e[1]) for e in cycles[0]]
+
+
+def check_played(page, cycle):
+    """One Faucet cycle played by the page's tone player into an offline
+    audio context (48000 Hz) and read back: the sound starts and stops within
+    a millisecond of its times, fading in and out (no click), each tone has its
+    frequency, the level is moderate and silence is exactly 0."""
+    result = page.d.execute_async_script("""
+        const [events, done] = arguments;
+        const rate = 48000, context = new OfflineAudioContext(1, rate * 0.2, rate);
+        const player = Module.page.makeTonePlayer(context);
+        const times = events.map(([at, hz]) => player.tone(at, hz, false));
+        context.startRendering().then((buffer) => {
+          const x = buffer.getChannelData(0);
+          const loud = (v) => Math.abs(v) > 1e-3;
+          let first = x.findIndex(loud), last = x.length - 1;
+          while (last > 0 && !loud(x[last])) --last;
+          const tones = [];
+          for (let i = 0; i < 4; ++i) {
+            const a = Math.ceil((times[i] + 0.0015) * rate), b = Math.floor((times[i + 1] - 0.0005) * rate);
+            let crossings = [], sum = 0;
+            for (let n = a + 1; n < b; ++n) {
+              sum += x[n];
+              if ((x[n - 1] < 0) !== (x[n] < 0)) crossings.push(n);
+            }
+            const span = (crossings[crossings.length - 1] - crossings[0]) / rate;
+            tones.push([(crossings.length - 1) / 2 / span, sum / (b - a)]);
+          }
+          let peak = 0, fadeIn = 0, after = 0;
+          for (let n = 0; n < x.length; ++n) peak = Math.max(peak, Math.abs(x[n]));
+          const start = Math.round(times[0] * rate);
+          for (let n = start; n < start + rate * 0.0004; ++n) fadeIn = Math.max(fadeIn, Math.abs(x[n]));
+          for (let n = Math.ceil((times[4] + 0.0011) * rate); n < x.length; ++n) after = Math.max(after, Math.abs(x[n]));
+          done({first: first / rate, last: last / rate, times, tones, peak, fadeIn, after});
+        });""", cycle)
+    t = result["times"]
+    if not 0 <= result["first"] - t[0] < 0.001:
+        fail(f"the sound starts at {result['first']:.5f} s, scheduled at {t[0]:.5f} s")
+    if not 0 <= result["last"] - t[4] < 0.0012:
+        fail(f"the sound ends at {result['last']:.5f} s, its silence scheduled at {t[4]:.5f} s")
+    for (hz, mean), want in zip(result["tones"], (200, 280, 360, 440)):
+        if abs(hz - want) > want * 0.02 or abs(mean) > 0.02:
+            fail(f"a tone played at {hz:.1f} Hz (mean {mean:.3f}) for {want} Hz: {result['tones']}")
+    if not 0.15 < result["peak"] < 0.26:
+        fail(f"the tones peak at {result['peak']:.3f}, not a moderate level (0.2)")
+    if result["fadeIn"] > 0.12:
+        fail(f"the sound starts with a click: {result['fadeIn']:.3f} within 0.4 ms")
+    if result["after"] != 0:
+        fail(f"the silence after the tones is {result['after']}, not 0")
 
 
 def main():

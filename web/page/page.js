@@ -117,10 +117,6 @@
   }
 
   // --- Sound -----------------------------------------------------------------
-  const audio = { context: null, oscillator: null, gain: null, offset: null, sounding: false };
-  const toneLog = [];
-  let soundNoted = false;
-
   // A square wave of odd harmonics; the browser leaves out those above half
   // the sample rate, so the wave stays band-limited at every frequency.
   function squareWave(context) {
@@ -129,6 +125,53 @@
     for (let k = 1; k < n; k += 2) imag[k] = 4 / (Math.PI * k);
     return context.createPeriodicWave(real, imag, { disableNormalization: true });
   }
+
+  // The tones on an audio context (the page's, or an offline one in the
+  // tests): one oscillator, whose frequency changes in place so that the
+  // phase runs on, through a gain that fades every start and stop.
+  //
+  // A change at program time atMs (the course's clock, in the milliseconds of
+  // performance.now) is scheduled at its time on the audio clock, a constant
+  // latency behind. The mapping is set on the first change, and again where
+  // it cannot move one tone against another: at a resync (the course waited
+  // for a key) while nothing sounds, or when a change would already be late.
+  // Returns the audio time it was scheduled at.
+  function makeTonePlayer(context) {
+    const oscillator = context.createOscillator();
+    oscillator.setPeriodicWave(squareWave(context));
+    const gain = context.createGain();
+    gain.gain.value = 0;
+    oscillator.connect(gain).connect(context.destination);
+    oscillator.start();
+    let offset = null, sounding = false;
+    return {
+      tone(atMs, hz, resync) {
+        const now = context.currentTime;
+        const program = atMs / 1000;
+        if (offset === null || program + offset < now || (resync && !sounding))
+          offset = now + kLatency - program;
+        const t = program + offset;
+        const audible = hz > 0 && hz < context.sampleRate / 2;
+        const g = gain.gain;
+        if (audible) {
+          oscillator.frequency.setValueAtTime(hz, t);
+          if (!sounding) {
+            g.setValueAtTime(0, t);
+            g.linearRampToValueAtTime(kLevel, t + kFade);
+          }
+        } else if (sounding) {
+          g.setValueAtTime(kLevel, t);
+          g.linearRampToValueAtTime(0, t + kFade);
+        }
+        sounding = audible;
+        return t;
+      },
+      get sounding() { return sounding; },
+    };
+  }
+
+  const audio = { context: null, player: null };
+  const toneLog = [];
 
   // Browsers let a page's audio run only after a key or tap that counts as
   // the learner's (Esc does not): every key and tap tries again until it runs.
@@ -139,16 +182,11 @@
       if (!Context) return;
       try {
         const c = new Context({ latencyHint: 'interactive' });
-        const oscillator = c.createOscillator();
-        oscillator.setPeriodicWave(squareWave(c));
-        const gain = c.createGain();
-        gain.gain.value = 0;
-        oscillator.connect(gain).connect(c.destination);
-        oscillator.start();
+        audio.player = makeTonePlayer(c);
+        audio.context = c;
         c.onstatechange = () => {
           if (c.state === 'running' && note.textContent === texts.sound) say('');
         };
-        Object.assign(audio, { context: c, oscillator, gain });
       } catch (e) {
         return;
       }
@@ -156,41 +194,18 @@
     if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
   }
 
-  // A change of the tone at program time atMs (the course's clock, in the
-  // milliseconds of performance.now): scheduled at its time on the audio
-  // clock, a constant latency behind. The mapping is set on the first tone,
-  // and again where it cannot move one tone against another: at a resync
-  // (the course waited for a key) while nothing sounds, or when a change
-  // would already be late.
+  // The course's tone changes, kept for the tests, and played while the
+  // audio runs.
   function tone(atMs, hz, resync) {
     const entry = { at: atMs, hz, resync, posted: performance.now(), time: null };
     if (toneLog.length >= 100000) toneLog.splice(0, 50000);
     toneLog.push(entry);
-    const c = audio.context;
-    if (!c || c.state !== 'running') return;
-    const now = c.currentTime;
-    const program = atMs / 1000;
-    if (audio.offset === null || program + audio.offset < now ||
-        (resync && !audio.sounding)) audio.offset = now + kLatency - program;
-    const t = program + audio.offset;
-    entry.time = t;
-    const audible = hz > 0 && hz < c.sampleRate / 2;
-    const g = audio.gain.gain;
-    if (audible) {
-      audio.oscillator.frequency.setValueAtTime(hz, t);
-      if (!audio.sounding) {
-        g.setValueAtTime(0, t);
-        g.linearRampToValueAtTime(kLevel, t + kFade);
-      }
-    } else if (audio.sounding) {
-      g.setValueAtTime(kLevel, t);
-      g.linearRampToValueAtTime(0, t + kFade);
-    }
-    audio.sounding = audible;
+    if (audio.context && audio.context.state === 'running')
+      entry.time = audio.player.tone(atMs, hz, resync);
   }
 
   function tonesEnd() {
-    if (audio.context && audio.sounding) tone(performance.now(), 0, false);
+    if (audio.player && audio.player.sounding) tone(performance.now(), 0, false);
   }
 
   // --- Storage and downloads --------------------------------------------------
@@ -338,7 +353,7 @@
     soundWanted: () => !soundOff,
     ended: ended_,
     // What the page's tests read.
-    screenBytes, toneLog, downloads, audio,
+    screenBytes, toneLog, downloads, audio, makeTonePlayer,
     firstFrameMs: () => firstFrameMs,
     state: () => (ended ? 'ended' : running ? 'running' : 'loading'),
   };

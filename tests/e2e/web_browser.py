@@ -437,8 +437,10 @@ def check_faucet(log, esc_at, audio):
         odd += not good
     if odd > 1:
         fail(f"{odd} Faucet cycles are not 4 x 12 ms and 1000 ms: {[[round(e[0], 3) for e in c] for c in cycles]}")
-    if cycles[-1][0][3] > esc_at + 1100:
-        fail("a Faucet cycle began more than a cycle after Esc")
+    # Faucet looks at the keys once a cycle: Esc lets one more cycle begin at most.
+    after_esc = sum(c[0][3] > esc_at for c in cycles)
+    if after_esc > 1:
+        fail(f"{after_esc} Faucet cycles began after Esc")
     if audio is None:
         fail("the first key did not start the page's audio")
     state, rate = audio

@@ -360,6 +360,7 @@
 
   function fail(text) {
     running = false;
+    document.body.classList.add('failed');
     complain(text);
   }
 

@@ -17,7 +17,8 @@ all: deps
 run: all
 	cd $(BUILD)/run && ./NIMBO.EXE
 
-test: all web
+test: all
+	@$(MAKE) --no-print-directory web
 	ctest --test-dir $(BUILD) --output-on-failure -j 2
 
 sanitize: deps

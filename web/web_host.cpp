@@ -7,7 +7,6 @@
 
 #include "console/clock.h"
 #include "console/web_keys.h"
-#include "console/window_layout.h"
 #include "web_audio.h"
 
 // The page's side of the waits (page.js, Module.page): each returns a promise
@@ -21,8 +20,8 @@ EM_ASYNC_JS(void, nimbo_page_sleep_until, (double until_ms), {
 EM_ASYNC_JS(void, nimbo_page_yield, (), {
   await Module.page.yieldToBrowser();
 });
-EM_JS(void, nimbo_page_draw, (const void* rgba), {
-  Module.page.draw(rgba);
+EM_JS(void, nimbo_page_draw, (const void* rgba, int width, int height), {
+  Module.page.draw(rgba, width, height);
 });
 EM_JS(void, nimbo_page_bell, (), {
   Module.page.bell();
@@ -51,8 +50,7 @@ void PageClock::SleepUntil(std::uint64_t ns) {
 
 WebHost::WebHost(bool sound)
     : speaker_(clock_, sound ? ToneOutputOpener(OpenPageSound) : ToneOutputOpener()),
-      pixels_(kPicturePixels, 0),
-      rgba_(kPicturePixels, 0) {
+      pixels_(kPicturePixels, 0) {
   Running = this;
   lastYieldNs_ = MonotonicNs();
 }
@@ -77,12 +75,35 @@ void WebHost::Render() {
   shownPhase_ = VisiblePhase(MonotonicNs());
   RenderFrame(shown_.View(), shownPhase_, pixels_);
   ++renders_;
+  Draw();
+}
+
+void WebHost::Draw() {
+  const std::size_t count =
+      static_cast<std::size_t>(canvasSize_.width) * static_cast<std::size_t>(canvasSize_.height);
+  std::span<const std::uint32_t> picture = pixels_;
+  if (canvasSize_ != PictureSize{kPictureWidth, kPictureHeight}) {
+    resampled_.resize(count);
+    ResamplePicture(pixels_, canvasSize_, resampled_);
+    picture = resampled_;
+  }
   // The canvas takes bytes R, G, B, A.
-  for (int i = 0; i < kPicturePixels; ++i) {
-    const std::uint32_t p = pixels_[i];
+  rgba_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = picture[i];
     rgba_[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
   }
-  nimbo_page_draw(rgba_.data());
+  nimbo_page_draw(rgba_.data(), canvasSize_.width, canvasSize_.height);
+}
+
+PictureRect WebHost::PlaceIn(int width, int height, bool aspect) {
+  const PictureRect place = PlacePicture(width, height, aspect);
+  const PictureSize size = ResampledSize(place.width, place.height);
+  if (size != canvasSize_ && size.width > 0 && size.height > 0) {
+    canvasSize_ = size;
+    if (presented_) Draw();
+  }
+  return place;
 }
 
 void WebHost::RefreshBlink() {
@@ -180,10 +201,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* nimbo_cells() {
 }
 
 // The picture's place in an area of width x height device pixels: four ints
-// x, y, width, height, as the window host places it.
+// x, y, width, height, as the window host places it (the canvas takes the
+// picture's size there).
 EMSCRIPTEN_KEEPALIVE const int* nimbo_place(int width, int height, int aspect) {
   static int place[4];
-  const console::PictureRect r = console::PlacePicture(width, height, aspect != 0);
+  console::WebHost* host = console::RunningWebHost();
+  const console::PictureRect r = host ? host->PlaceIn(width, height, aspect != 0)
+                                      : console::PlacePicture(width, height, aspect != 0);
   place[0] = r.x;
   place[1] = r.y;
   place[2] = r.width;

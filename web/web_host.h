@@ -4,7 +4,10 @@
 // the whole call stack of the course is put aside and taken up again).
 //
 // The picture is the window host's: the frame renderer's 720 x 400 pixels,
-// drawn on the page's canvas, the blink phases at the VGA rate. Keys come
+// drawn on the page's canvas, the blink phases at the VGA rate; placed as the
+// window places it (window_layout), and resampled by area (picture_scaler)
+// where its place is no whole multiple of it: the page then scales the canvas
+// by whole factors only. Keys come
 // from the page's key events by physical key (console/web_keys). The tones
 // go to the page's Web Audio on the speaker's program clock.
 //
@@ -21,6 +24,8 @@
 #include "console/frame_renderer.h"
 #include "console/host.h"
 #include "console/kept_frame.h"
+#include "console/picture_scaler.h"
+#include "console/window_layout.h"
 #include "console/key.h"
 #include "console/speaker.h"
 
@@ -59,6 +64,9 @@ class WebHost final : public Host {
   bool TakeKeyEvent(std::string_view code, std::string_view key, unsigned modifiers);
   // Typed text (UTF-8) from the page's text field.
   void TakeText(std::string_view utf8);
+  // The picture's place in the page's area of width x height device pixels;
+  // the picture is drawn again when its size on the canvas changes.
+  PictureRect PlaceIn(int width, int height, bool aspect);
   // The cells last shown (kScreenBytes bytes).
   const std::uint8_t* ShownCells() const { return shown_.Cells(); }
   // Called at every wait for a key, before the wait.
@@ -72,6 +80,8 @@ class WebHost final : public Host {
   std::uint64_t NextVisibleChange(std::uint64_t now_ns) const;
   void RefreshBlink();
   void Render();
+  // Puts the rendered picture on the canvas, resampled to its size there.
+  void Draw();
   // Lets the browser run its events when the course has not waited for a
   // while (a loop that only asks whether a key is waiting).
   void YieldNowAndThen();
@@ -79,7 +89,9 @@ class WebHost final : public Host {
   PageClock clock_;
   Speaker speaker_;
   std::vector<std::uint32_t> pixels_;  // 0xRRGGBB, as the renderer draws them
-  std::vector<std::uint32_t> rgba_;    // the same in the canvas's byte order
+  std::vector<std::uint32_t> resampled_;  // the picture at its size on the canvas
+  std::vector<std::uint32_t> rgba_;       // that in the canvas's byte order
+  PictureSize canvasSize_{kPictureWidth, kPictureHeight};
   KeptFrame shown_;
   bool presented_ = false;
   bool blinkingCells_ = false;

@@ -364,16 +364,18 @@ def problem(page):
 
 
 def run_options(page):
-    """?aspect: the 4:3 picture (1.35 times as tall), smoothed; ?sound=off:
-    no word about the sound, and no tones given to the page."""
+    """?aspect: the 4:3 picture (1.35 times as tall), its height resampled by
+    the course (the canvas 540 rows high at scale 1), its width at a whole
+    scale; ?sound=off: no word about the sound, and no tones given to the
+    page."""
     new_tab(page, query="?aspect&sound=off")
     page.wait_for("Вельмира", "no start window with ?aspect&sound=off")
-    width, height, area_h, rendering = page.js("""const c = document.getElementById('screen');
+    width, height, area_h, rows, rendering = page.js("""const c = document.getElementById('screen');
         return [c.offsetWidth, c.offsetHeight, document.getElementById('area').clientHeight,
-                getComputedStyle(c).imageRendering];""")
+                c.height, getComputedStyle(c).imageRendering];""")
     scale = max(1, min(1600 // 720, area_h // 540))
-    if (width, height) != (720 * scale, 540 * scale) or rendering == "pixelated":
-        fail(f"?aspect shows {width} x {height} ({rendering}), not 4:3 at scale {scale}")
+    if (width, height) != (720 * scale, 540 * scale) or rows != 540 * scale or rendering != "pixelated":
+        fail(f"?aspect shows {width} x {height} ({rows} rows, {rendering}), not 4:3 at scale {scale}")
     if page.note():
         fail(f"with ?sound=off the page still speaks of the sound: {page.note()!r}")
     if page.js("return Module.page.soundWanted()"):

@@ -9,7 +9,6 @@
   const params = new URLSearchParams(location.search);
   const aspect = params.has('aspect');
   const soundOff = params.get('sound') === 'off';
-  const kWidth = 720, kHeight = 400;
   const kStorageKey = 'nimbo.settings';
   // The tones play this far behind the program's clock, so that each change
   // is scheduled before its time comes.
@@ -22,7 +21,6 @@
   const note = document.getElementById('note');
   const problem = document.getElementById('problem');
   const context = canvas.getContext('2d', { alpha: false });
-  if (aspect) canvas.classList.add('smooth');
 
   const texts = {
     noWasm: 'Этот браузер не выполняет WebAssembly, поэтому курс в нём не работает. ' +
@@ -79,19 +77,28 @@
   function wakeForKey() { if (keyWaiter) post(keyWaiter); }
 
   // --- The picture -----------------------------------------------------------
+  // The course draws the picture at its size on the canvas: 720 x 400, or
+  // resampled where its place is no whole multiple of that; the canvas is
+  // then scaled by whole factors only.
   let image = null, imageAt = 0;
   let firstFrameMs = null;
-  function draw(pointer) {
+  function draw(pointer, width, height) {
     const heap = Module.HEAPU8;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = null;
+    }
     if (!image || imageAt !== pointer || image.data.buffer !== heap.buffer) {
-      image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, kWidth * kHeight * 4),
-                            kWidth, kHeight);
+      image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, width * height * 4),
+                            width, height);
       imageAt = pointer;
     }
     context.putImageData(image, 0, 0);
     if (firstFrameMs === null) {
       firstFrameMs = performance.now();
       canvas.style.visibility = 'visible';
+      layout();  // the picture's size on the canvas, now that the course runs
     }
   }
 

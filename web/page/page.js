@@ -184,6 +184,8 @@
   // the learner's (Esc does not): every key and tap tries again until it runs.
   function startAudio() {
     if (soundOff) return;
+    // Not yet: the browser would refuse, and say so in its console.
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     if (!audio.context) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;

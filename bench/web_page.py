@@ -26,7 +26,7 @@ WEB = os.path.abspath(sys.argv[1])
 LOADS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 # What a first visit fetches (ECHOLAB.PAS only when asked for).
-FIRST_VISIT = ["index.html", "page.js", "nimbo.js", "nimbo.wasm", "NIMBO.HLP"]
+FIRST_VISIT = ["index.html", "sound.js", "page.js", "nimbo.js", "nimbo.wasm", "NIMBO.HLP"]
 
 
 def browser(profile):

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "lesson/vartable.h"
 #include "lessons/basic/arrays.h"
 #include "lessons/basic/chars.h"
 #include "lessons/basic/ifcase.h"
@@ -101,46 +102,106 @@ bool BuildTree(const std::vector<TreeNodeCopy>& nodes, std::size_t& next, TreeNo
 }
 
 // The scratch file of a file lesson: its bytes (none: there was no file),
-// and for an open handle its access mode and position. A name that stands
-// for something else than a regular file of the folder (a link, a FIFO, a
-// directory: nothing the lesson can open either) is left alone.
+// and for an open handle its access mode, its position and a descriptor of
+// the very file it has open. A name that stands for something else than a
+// regular file of the folder (a link, a FIFO, a directory: nothing the
+// lesson can open either) is left alone.
 // A scratch file larger than this is none the lesson made (its statements
 // write a line or a record at a time): it is not copied, so that a copy of
 // it before each of the kept steps cannot eat the program's memory, and no
 // step before it can be taken back.
 constexpr off_t kLargestKeptScratchFile = 256 * 1024;
 
+// A descriptor owned by a copy: closed when the copy is dropped (a step
+// taken back, pushed out of the history, or forgotten when the lesson ends).
+class KeptDescriptor {
+ public:
+  KeptDescriptor() = default;
+  explicit KeptDescriptor(int fd) : fd_(fd) {}
+  KeptDescriptor(KeptDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  KeptDescriptor& operator=(KeptDescriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  KeptDescriptor(const KeptDescriptor&) = delete;
+  KeptDescriptor& operator=(const KeptDescriptor&) = delete;
+  ~KeptDescriptor() { Close(); }
+  int get() const { return fd_; }
+
+ private:
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
+
+// Which file a descriptor has open.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
 struct FileCopy {
   std::string name;
   bool foreign = false;
-  bool tooLarge = false;  // not copied: the file is left as it is
+  // Not copied (too large, or not readable just now): the file is left as
+  // it is, and the step cannot be taken back.
+  bool notCopied = false;
   std::optional<std::vector<std::uint8_t>> bytes;
+  std::optional<FileIdentity> nameFile;  // the file under the name
+  // The open handle.
   int accessFlags = -1;  // -1: the handle was not open
   off_t offset = 0;
+  KeptDescriptor handle;  // the same open file, kept while the copy lives
+  // The handle's file is not the one under the name (erased while open, or
+  // the name replaced): its own bytes, when the handle can write them back.
+  bool handleAtName = false;
+  std::optional<std::vector<std::uint8_t>> handleBytes;
 };
 
-void ReadWholeFile(FileCopy& c) {
-  const int fd = OpenRegularFile(c.name.c_str(), O_RDONLY, 0666, /*noFollow=*/true);
-  if (fd < 0) {
-    c.foreign = errno != ENOENT;
-    return;
-  }
+// The bytes of an open descriptor's file, read from its start; nullopt when
+// it is larger than any scratch file the lesson makes.
+std::optional<std::vector<std::uint8_t>> ReadAllOf(int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > kLargestKeptScratchFile) {
-    ::close(fd);
-    c.tooLarge = true;
-    return;
-  }
+  if (::fstat(fd, &info) != 0 || info.st_size > kLargestKeptScratchFile) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   std::uint8_t block[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, block, sizeof block, at);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     bytes.insert(bytes.end(), block, block + got);
+    at += got;
   }
+  return bytes;
+}
+
+void ReadWholeFile(FileCopy& c) {
+  struct stat info {};
+  if (::lstat(c.name.c_str(), &info) != 0 && errno == ENOENT) return;  // no file
+  const int fd = OpenRegularFile(c.name.c_str(), O_RDONLY, 0666, /*noFollow=*/true);
+  if (fd < 0) {
+    // Refused (EACCES): something else than a file of the lesson's stands
+    // under the name. Any other failure (no descriptor left) keeps nothing.
+    c.foreign = errno == EACCES;
+    c.notCopied = errno != ENOENT && errno != EACCES;
+    return;
+  }
+  c.nameFile = IdentityOf(fd);
+  c.bytes = ReadAllOf(fd);
+  c.notCopied = !c.bytes;
   ::close(fd);
-  c.bytes = std::move(bytes);
 }
 
 bool IsRegularFile(const std::string& name) {
@@ -148,62 +209,103 @@ bool IsRegularFile(const std::string& name) {
   return ::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 void WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const int fd =
       OpenRegularFile(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666, /*noFollow=*/true);
   if (fd < 0) return;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    done += static_cast<std::size_t>(w);
-  }
+  WriteAll(fd, bytes);
   ::close(fd);
 }
+
+bool Writable(int accessFlags) { return (accessFlags & O_ACCMODE) != O_RDONLY; }
 
 template <typename FileVar>
 FileCopy CopyFile(const FileVar& f, const char* name) {
   FileCopy c;
   c.name = name;
-  if (f.state.mode != kFileClosed && f.handle >= 0) {
-    const int flags = ::fcntl(f.handle, F_GETFL);
-    if (flags >= 0) {
-      c.accessFlags = flags & (O_ACCMODE | O_APPEND);
-      c.offset = ::lseek(f.handle, 0, SEEK_CUR);
+  ReadWholeFile(c);
+  if (f.state.mode == kFileClosed || f.handle < 0) return c;
+  const int flags = ::fcntl(f.handle, F_GETFL);
+  if (flags < 0) return c;
+  c.accessFlags = flags & (O_ACCMODE | O_APPEND);
+  c.offset = ::lseek(f.handle, 0, SEEK_CUR);
+  c.handle = KeptDescriptor(::fcntl(f.handle, F_DUPFD_CLOEXEC, 0));
+  const std::optional<FileIdentity> handleFile = IdentityOf(f.handle);
+  c.handleAtName = handleFile && c.nameFile == handleFile;
+  // Only a handle that writes can have changed its file since; one that
+  // only reads finds it as it was.
+  if (!c.handleAtName && Writable(c.accessFlags)) {
+    c.handleBytes = ReadAllOf(f.handle);
+    if (!c.handleBytes) c.notCopied = true;
+  }
+  return c;
+}
+
+// The handle of the copy's moment, open again: at the name when the name
+// held the handle's file and has just got its bytes back; else on the kept
+// descriptor's file (erased since, or its name replaced), its bytes put back
+// through the handle. -1 when neither is possible.
+int ReopenHandle(const FileCopy& c) {
+  if (c.accessFlags < 0) return -1;
+  if (c.handleAtName) {
+    const int fd = OpenRegularFile(c.name.c_str(), c.accessFlags, 0666, /*noFollow=*/true);
+    if (fd >= 0) {
+      ::lseek(fd, c.offset, SEEK_SET);
+      return fd;
     }
   }
-  ReadWholeFile(c);
-  return c;
+  if (c.handle.get() < 0) return -1;
+  const int fd = ::fcntl(c.handle.get(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const std::optional<std::vector<std::uint8_t>>& bytes = c.handleAtName ? c.bytes : c.handleBytes;
+  if (bytes && Writable(c.accessFlags) && ::ftruncate(fd, 0) == 0) WriteAll(fd, *bytes);
+  ::lseek(fd, c.offset, SEEK_SET);
+  return fd;
 }
 
 // The file variable's bytes have been put back already; its handle is the
 // one of the copy's moment, no longer valid: the live handle is closed, the
 // file's bytes written back, and an open file opened again at its position.
+// False when the file could not be opened again: the variable is closed.
 template <typename FileVar>
-void RestoreFile(FileVar& f, int liveHandle, bool liveOpen, const FileCopy& c) {
+bool RestoreFile(FileVar& f, int liveHandle, bool liveOpen, const FileCopy& c) {
   if (liveOpen && liveHandle >= 0) ::close(liveHandle);
-  if (c.foreign || c.tooLarge) {
+  if (c.notCopied) {
     f.handle = -1;
     f.state.mode = kFileClosed;
-    return;
+    return false;
   }
   if (c.bytes)
     WriteWholeFile(c.name, *c.bytes);
-  else if (IsRegularFile(c.name))
+  else if (!c.foreign && IsRegularFile(c.name))
     ::unlink(c.name.c_str());
-  if (f.state.mode == kFileClosed) return;
-  if (c.accessFlags < 0) {
-    f.state.mode = kFileClosed;  // its handle could not be read: none is kept
-    return;
-  }
-  const int fd = OpenRegularFile(c.name.c_str(), c.accessFlags, 0666, /*noFollow=*/true);
-  if (fd < 0) {
-    f.state.mode = kFileClosed;  // the file is gone: the variable can hold no handle
-    return;
-  }
-  ::lseek(fd, c.offset, SEEK_SET);
-  f.handle = fd;
+  if (f.state.mode == kFileClosed) return true;
+  f.handle = ReopenHandle(c);
+  if (f.handle >= 0) return true;
+  f.state.mode = kFileClosed;
+  return false;
+}
+
+// A file that could not be opened again is shown as it is: closed. The row
+// is drawn whatever the last statement's I/O result, which would otherwise
+// keep every row as it was.
+void ShowFileClosed() {
+  const std::uint16_t result = VarTable.LessonIOResult;
+  VarTable.LessonIOResult = 0;
+  DrawVarRow(1);
+  VarTable.LessonIOResult = result;
 }
 
 }  // namespace
@@ -260,7 +362,7 @@ std::shared_ptr<const LessonsCopy> CopyLessonsState() {
 }
 
 bool LessonsCopyComplete(const LessonsCopy& c) {
-  return !(c.textFile && c.textFile->tooLarge) && !(c.typedFile && c.typedFile->tooLarge);
+  return !(c.textFile && c.textFile->notCopied) && !(c.typedFile && c.typedFile->notCopied);
 }
 
 void RestoreLessonsState(const LessonsCopy& c) {
@@ -320,9 +422,10 @@ void RestoreLessonsState(const LessonsCopy& c) {
   const pascal::TypedFileVar liveTyped = TypedFile.F;
   PutBytes(TextFile, c.textFileVars);
   PutBytes(TypedFile, c.typedFileVars);
-  if (c.textFile)
-    RestoreFile(TextFile.F, liveText.handle, liveText.state.mode != kFileClosed, *c.textFile);
-  if (c.typedFile)
-    RestoreFile(TypedFile.F, liveTyped.handle, liveTyped.state.mode != kFileClosed,
-                *c.typedFile);
+  if (c.textFile &&
+      !RestoreFile(TextFile.F, liveText.handle, liveText.state.mode != kFileClosed, *c.textFile))
+    ShowFileClosed();
+  if (c.typedFile && !RestoreFile(TypedFile.F, liveTyped.handle,
+                                  liveTyped.state.mode != kFileClosed, *c.typedFile))
+    ShowFileClosed();
 }

@@ -632,6 +632,9 @@ struct FileWalk {
   const char* file;
   std::vector<std::pair<int, std::string>> statements;  // item, value typed ("" none)
 };
+void PrintTo(const FileWalk& w, std::ostream* os) {
+  *os << "lesson " << w.lesson << ", " << w.statements.size() << " statements";
+}
 
 class FileStepBack : public ShellScenario, public testing::WithParamInterface<FileWalk> {
  protected:
@@ -724,6 +727,7 @@ struct SwapCase {
   Plant plant;
   bool beforeStep;  // replaced before the step taken back, else after it
 };
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
 
 class SwappedScratchFile : public ShellScenario, public testing::WithParamInterface<SwapCase> {
  protected:

@@ -171,6 +171,7 @@ struct LargeFileCase {
   std::int64_t bytes;
   const char* row;
 };
+void PrintTo(const LargeFileCase& c, std::ostream* os) { *os << c.name; }
 
 class LargeTypedFile : public TypedFileScenario,
                        public testing::WithParamInterface<LargeFileCase> {};

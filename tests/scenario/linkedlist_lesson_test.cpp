@@ -344,7 +344,7 @@ TEST_F(LinkedListStepBack, NodePutBackElsewhereKeepsTheListItsLinksAndP) {
     EXPECT_TRUE(console::Console.cells == shown) << "the screen before the delete";
     EXPECT_EQ(ListValues(), (std::vector<int>{1, 3, 2}));
     EXPECT_EQ(NodeLink(LinkedList.Header), now) << "the head links to the node's new place";
-    EXPECT_EQ(LinkedList.vars.P, now) << "P follows the node";
+    EXPECT_EQ(FarAddress{LinkedList.vars.P}, now) << "P follows the node";
     EXPECT_TRUE(LinkedList.PValid);
     EXPECT_NE(RowText(23).find(" 3 "), std::string::npos) << "X in the data window: " << RowText(23);
   });
@@ -389,8 +389,8 @@ TEST_F(LinkedListStepBack, NodePutBackWherePPointedAtNoNodeLeavesPPointingAtNone
     EXPECT_TRUE(console::Console.cells == atStart);
     EXPECT_EQ(ListValues(), (std::vector<int>{1, 2}));
     EXPECT_FALSE(LinkedList.PValid);
-    EXPECT_NE(LinkedList.vars.P, LinkedList.Header) << "P points at no node, the head neither";
-    EXPECT_NE(LinkedList.vars.P, AddressOfValue(2));
+    EXPECT_NE(FarAddress{LinkedList.vars.P}, LinkedList.Header) << "P points at no node, the head neither";
+    EXPECT_NE(FarAddress{LinkedList.vars.P}, AddressOfValue(2));
   });
   Choose(4);  // P := Header
   Check([] {

@@ -171,7 +171,7 @@ struct FileCopy {
 };
 
 // The bytes of an open descriptor's file, read from its start; nullopt when
-// it is larger than any scratch file the lesson makes.
+// it is larger than any scratch file the lesson makes, or cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadAllOf(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || info.st_size > kLargestKeptScratchFile) return std::nullopt;
@@ -180,7 +180,8 @@ std::optional<std::vector<std::uint8_t>> ReadAllOf(int fd) {
   for (off_t at = 0;;) {
     const ssize_t got = ::pread(fd, block, sizeof block, at);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
     bytes.insert(bytes.end(), block, block + got);
     at += got;
   }
@@ -245,8 +246,9 @@ FileCopy CopyFile(const FileVar& f, const char* name) {
   const std::optional<FileIdentity> handleFile = IdentityOf(f.handle);
   c.handleAtName = handleFile && c.nameFile == handleFile;
   // Only a handle that writes can have changed its file since; one that
-  // only reads finds it as it was.
-  if (!c.handleAtName && Writable(c.accessFlags)) {
+  // only reads finds it as it was. One that only writes cannot read it back
+  // either: what it wrote stays, in a file no name leads the lesson to.
+  if (!c.handleAtName && (c.accessFlags & O_ACCMODE) == O_RDWR) {
     c.handleBytes = ReadAllOf(f.handle);
     if (!c.handleBytes) c.notCopied = true;
   }

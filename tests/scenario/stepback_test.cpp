@@ -738,9 +738,10 @@ class SwappedScratchFile : public ShellScenario, public testing::WithParamInterf
   static const char* Name() { return GetParam().lesson == 17 ? kTextFileName : kTypedFileName; }
   static int WriteItem() { return GetParam().lesson == 17 ? 16 : 7; }
   static int CloseItem() { return 4; }
+  // The file F has open is moved away, and the link or FIFO takes its name.
   void Replace() {
     Check([] {
-      ASSERT_EQ(::unlink(Name()), 0);
+      ASSERT_EQ(::rename(Name(), "MOVED"), 0);
       if (GetParam().plant == Plant::kLink) {
         std::ofstream("ELSEWHERE") << "elsewhere";
         ASSERT_EQ(::symlink("ELSEWHERE", Name()), 0);
@@ -782,6 +783,14 @@ TEST_P(SwappedScratchFile, StepBackKeepsTheHandleTheDataWindowShows) {
     } else {
       EXPECT_TRUE(S_ISFIFO(info.st_mode));
     }
+    // F wrote into the file it had open, once: the Write taken back left
+    // nothing behind.
+    const std::optional<std::string> moved = FileBytes("MOVED");
+    ASSERT_TRUE(moved);
+    if (GetParam().lesson == 17)
+      EXPECT_EQ(*moved, std::string(1, static_cast<char>(TextFile.C)));
+    else
+      EXPECT_EQ(moved->size(), 19u);
   });
   Run();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -112,33 +113,6 @@ bool BuildTree(const std::vector<TreeNodeCopy>& nodes, std::size_t& next, TreeNo
 // step before it can be taken back.
 constexpr off_t kLargestKeptScratchFile = 256 * 1024;
 
-// A descriptor owned by a copy: closed when the copy is dropped (a step
-// taken back, pushed out of the history, or forgotten when the lesson ends).
-class KeptDescriptor {
- public:
-  KeptDescriptor() = default;
-  explicit KeptDescriptor(int fd) : fd_(fd) {}
-  KeptDescriptor(KeptDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  KeptDescriptor& operator=(KeptDescriptor&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  KeptDescriptor(const KeptDescriptor&) = delete;
-  KeptDescriptor& operator=(const KeptDescriptor&) = delete;
-  ~KeptDescriptor() { Close(); }
-  int get() const { return fd_; }
-
- private:
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_ = -1;
-};
-
 // Which file a descriptor has open.
 struct FileIdentity {
   dev_t device = 0;
@@ -152,6 +126,43 @@ std::optional<FileIdentity> IdentityOf(int fd) {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
+// A descriptor of the file F had open, kept by the copies of the steps: it
+// is closed when the last of them is dropped (taken back, pushed out of the
+// history, or forgotten when the lesson ends).
+class KeptDescriptor {
+ public:
+  KeptDescriptor(int fd, FileIdentity file, int accessFlags)
+      : fd_(fd), file_(file), accessFlags_(accessFlags) {}
+  KeptDescriptor(const KeptDescriptor&) = delete;
+  KeptDescriptor& operator=(const KeptDescriptor&) = delete;
+  ~KeptDescriptor() { ::close(fd_); }
+  int get() const { return fd_; }
+  // Serves for a handle on the same file with the same access: the position
+  // is set anew whenever a handle is made from it.
+  bool Serves(FileIdentity file, int accessFlags) const {
+    return file == file_ && accessFlags == accessFlags_;
+  }
+
+ private:
+  int fd_;
+  FileIdentity file_;
+  int accessFlags_;
+};
+
+// The steps taken one after another while F keeps its file open share one
+// kept descriptor, so that the history holds a descriptor for each file F
+// had open rather than one for each step.
+std::shared_ptr<const KeptDescriptor> KeepDescriptor(int handle, FileIdentity file,
+                                                     int accessFlags) {
+  static std::weak_ptr<const KeptDescriptor> last;
+  if (auto kept = last.lock(); kept && kept->Serves(file, accessFlags)) return kept;
+  const int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  auto kept = std::make_shared<const KeptDescriptor>(fd, file, accessFlags);
+  last = kept;
+  return kept;
+}
+
 struct FileCopy {
   std::string name;
   bool foreign = false;
@@ -163,7 +174,7 @@ struct FileCopy {
   // The open handle.
   int accessFlags = -1;  // -1: the handle was not open
   off_t offset = 0;
-  KeptDescriptor handle;  // the same open file, kept while the copy lives
+  std::shared_ptr<const KeptDescriptor> handle;  // the same file, kept while the copy lives
   // The handle's file is not the one under the name (erased while open, or
   // the name replaced): its own bytes, when the handle can write them back.
   bool handleAtName = false;
@@ -242,8 +253,8 @@ FileCopy CopyFile(const FileVar& f, const char* name) {
   if (flags < 0) return c;
   c.accessFlags = flags & (O_ACCMODE | O_APPEND);
   c.offset = ::lseek(f.handle, 0, SEEK_CUR);
-  c.handle = KeptDescriptor(::fcntl(f.handle, F_DUPFD_CLOEXEC, 0));
   const std::optional<FileIdentity> handleFile = IdentityOf(f.handle);
+  if (handleFile) c.handle = KeepDescriptor(f.handle, *handleFile, c.accessFlags);
   c.handleAtName = handleFile && c.nameFile == handleFile;
   // Only a handle that writes can have changed its file since; one that
   // only reads finds it as it was. One that only writes cannot read it back
@@ -268,8 +279,8 @@ int ReopenHandle(const FileCopy& c) {
       return fd;
     }
   }
-  if (c.handle.get() < 0) return -1;
-  const int fd = ::fcntl(c.handle.get(), F_DUPFD_CLOEXEC, 0);
+  if (!c.handle) return -1;
+  const int fd = ::fcntl(c.handle->get(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return -1;
   const std::optional<std::vector<std::uint8_t>>& bytes = c.handleAtName ? c.bytes : c.handleBytes;
   if (bytes && Writable(c.accessFlags) && ::ftruncate(fd, 0) == 0) WriteAll(fd, *bytes);

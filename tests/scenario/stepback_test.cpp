@@ -839,17 +839,20 @@ class NoDescriptorsLeft {
   std::vector<int> held_;
 };
 
-// A step copied when no descriptor was left to keep F's handle with it: the
-// step back cannot give the handle back, and the F row shows F closed, as
-// the next Write finds it.
+// A step copied when no descriptor was left to keep F's handle with it (and
+// the file erased from outside, so that no name leads to it): the step back
+// cannot give the handle back, and the F row shows F closed, as the next
+// Write finds it.
 TEST_F(StepBackScenario, AHandleThatCouldNotBeKeptIsShownClosedAfterTheStepBack) {
   OpenLesson(17);
   Type(' ');
   Choose(1);  // Assign
   Choose(2);  // Rewrite
-  Choose(5);  // Erase: F open on a file no name leads to
   NoDescriptorsLeft none;
-  Check([&] { none.Take(); });
+  Check([&] {
+    ASSERT_EQ(::unlink(kTextFileName), 0);
+    none.Take();
+  });
   Choose(16);  // Write(F, C)
   Press({kScanHome});  // the descriptors are given back once the Write is done
   Check([&] { none.GiveBack(); });
@@ -867,26 +870,31 @@ TEST_F(StepBackScenario, AHandleThatCouldNotBeKeptIsShownClosedAfterTheStepBack)
   Run();
 }
 
-// Every step kept with an open file keeps a descriptor of that file: a step
-// taken back or dropped from the history closes it, and so does the end of
-// the lesson. More steps than the history holds keep no more descriptors
-// than it has steps.
+// The steps kept while F has a file open keep a descriptor of that file,
+// one for every file F had open (and every way it had it open), not one for
+// every step; the descriptors go with the last step that keeps them, and
+// with the end of the lesson.
 TEST_F(StepBackScenario, DescriptorsKeptWithTheStepsAreClosedWithThem) {
   OpenLesson(17);
   Type(' ');
   Choose(1);  // Assign: F closed, no descriptor kept
   int base = 0;
   Check([&] { base = OpenDescriptors(); });
-  Choose(2);  // Rewrite
+  Choose(2);   // Rewrite
   Choose(16);  // Write(F, C)
   for (int i = 1; i < 130; ++i) Enter();
   Check([&] {
     EXPECT_EQ(StepsToTakeBack(), 128u);
-    EXPECT_EQ(OpenDescriptors(), base + 1 + 128) << "F's own and one for each step kept";
+    EXPECT_EQ(OpenDescriptors(), base + 2) << "F's own and one kept for all the Writes";
   });
+  Choose(3);   // Reset: the same file, now for reading
+  Choose(11);  // Read(F, C)
+  Enter();
+  Check([&] { EXPECT_EQ(OpenDescriptors(), base + 3) << "one kept for each way F had it open"; });
   for (int i = 0; i < 128; ++i) Backspace();
   Check([&] {
     EXPECT_EQ(StepsToTakeBack(), 0u);
+    EXPECT_EQ(TextFile.F.state.mode, kFileOutput);
     EXPECT_EQ(OpenDescriptors(), base + 1) << "only F's own";
   });
   Press({kScanF10});

@@ -176,7 +176,7 @@ struct FileCopy {
   off_t offset = 0;
   std::shared_ptr<const KeptDescriptor> handle;  // the same file, kept while the copy lives
   // The handle's file is not the one under the name (erased while open, or
-  // the name replaced): its own bytes, when the handle can write them back.
+  // the name replaced): its own bytes, when the handle reads and writes.
   bool handleAtName = false;
   std::optional<std::vector<std::uint8_t>> handleBytes;
 };

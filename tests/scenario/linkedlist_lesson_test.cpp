@@ -23,10 +23,6 @@ using probe::AttrAt;
 using probe::RowText;
 using Cells = std::array<std::uint8_t, console::kScreenBytes>;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // The values of the list from Header along the links.
 std::vector<int> ListValues() {
   std::vector<int> values;

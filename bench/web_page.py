@@ -119,8 +119,8 @@ def main():
               drew = false;
               return wait(until).then(() => { woke = performance.now(); });
             };
-            page.draw = (at) => {
-              const t = performance.now(); draw(at); draws.push(performance.now() - t); drew = true;
+            page.draw = (...picture) => {
+              const t = performance.now(); draw(...picture); draws.push(performance.now() - t); drew = true;
             };""")
         task, renders = idle(d)
         # performance.now() counts in steps of 0.1 ms here: means, not medians.

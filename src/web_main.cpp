@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "page_files.h"
+#include "console/web_host.h"
 #include "runtime/cp866.h"
+#include "shell/page_files.h"
 #include "shell/startup.h"
-#include "web_host.h"
 
 EM_JS(int, nimbo_page_sound_wanted, (), {
   return Module.page.soundWanted() ? 1 : 0;

@@ -1,4 +1,4 @@
-#include "web_host.h"
+#include "console/web_host.h"
 
 #include <emscripten.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "console/clock.h"
+#include "console/web_audio.h"
 #include "console/web_keys.h"
-#include "web_audio.h"
 
 // The page's side of the waits (page.js, Module.page): each returns a promise
 // that the course's call stack waits for.

@@ -1,4 +1,4 @@
-#include "web_audio.h"
+#include "console/web_audio.h"
 
 #include <emscripten.h>
 

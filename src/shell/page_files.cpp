@@ -1,4 +1,4 @@
-#include "page_files.h"
+#include "shell/page_files.h"
 
 #include <dirent.h>
 #include <emscripten.h>

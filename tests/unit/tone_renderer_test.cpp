@@ -336,3 +336,25 @@ TEST(ToneRenderer, BurstsOfBuffersAreNoDrift) {
     }
   }
 }
+
+// Half the sample rate is the highest tone samples can carry: from there up
+// a tone would fold back into the audible range, so it is silence, whether
+// it starts from silence or follows an audible tone; just under the edge it
+// still sounds.
+TEST(ToneRenderer, TonesFromHalfTheSampleRateUpAreSilence) {
+  const struct {
+    std::uint32_t hz;
+    bool heard;
+  } cases[] = {
+      {8000, true},         {23'999, true},  {24'000, false},  {24'001, false},
+      {30'000, false},      {47'999, false}, {48'000, false},  {48'001, false},
+      {72'000, false},      {96'000, false}, {4'294'967'295u, false},
+  };
+  for (const auto& c : cases) {
+    // From silence, and after 20 ms of 440 Hz (whose fade ends within 1 ms).
+    const auto alone = Play({{10, c.hz}, {60, 0}}, Sample(80), 480);
+    EXPECT_EQ(!AllZero(alone, 0, alone.size()), c.heard) << c.hz << " Hz from silence";
+    const auto after = Play({{0, 440}, {20, c.hz}, {60, 0}}, Sample(80), 480);
+    EXPECT_EQ(!AllZero(after, Sample(21), Sample(60)), c.heard) << c.hz << " Hz after 440 Hz";
+  }
+}

@@ -29,7 +29,10 @@ sanitize: deps
 # The fuzz targets of tests/fuzz, built with clang and libFuzzer, each run
 # for FUZZ_SECONDS from its seed corpus; a crash fails and leaves its input
 # in $(FUZZ_BUILD)/artifacts. What a run adds to the corpus stays in
-# $(FUZZ_BUILD)/corpus.
+# $(FUZZ_BUILD)/corpus. A program_fuzz input is a key script, one key a
+# byte, and much of a lesson lies hundreds of keys deep: libFuzzer's length
+# control would keep its scripts under 100 bytes for many minutes, so it
+# mutates at full length from the start.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNIMBO_FUZZ=ON >/dev/null
@@ -37,14 +40,14 @@ fuzz: deps
 	@mkdir -p $(FUZZ_BUILD)/artifacts
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  case $$t in program_fuzz) len=1024;; *) len=4096;; esac; \
+	  case $$t in program_fuzz) opts="-max_len=1024 -len_control=0";; *) opts=-max_len=4096;; esac; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -print_final_stats=1 \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) $$opts -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t \
 	    tests/fuzz/corpus/$$t 2>$(FUZZ_BUILD)/$$t.log \
 	    || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
-	  grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_BUILD)/$$t.log; \
+	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)|DONE' $(FUZZ_BUILD)/$$t.log; \
 	done
 
 bench: all

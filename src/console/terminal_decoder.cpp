@@ -149,6 +149,13 @@ bool TerminalDecoder::Next(Key& out, std::uint64_t now_ms) {
   return true;
 }
 
+bool TerminalDecoder::Peek(Key& out, std::uint64_t now_ms) {
+  Decode(now_ms);
+  if (keys_.empty()) return false;
+  out = keys_.front();
+  return true;
+}
+
 bool TerminalDecoder::HasKey(std::uint64_t now_ms) {
   Decode(now_ms);
   return !keys_.empty();
@@ -396,11 +403,33 @@ std::size_t TerminalDecoder::ParseHigh(std::string_view s, bool closed) {
     Push(MetaKey(static_cast<unsigned char>(s[0])));
     return 1;
   }
+  if (u.cp == 0xD0 || u.cp == 0xD1) {
+    // Alt with a Cyrillic letter in mlterm: the two bytes of the letter's
+    // UTF-8 form, each sent as a Latin-1 character ("ч", D1 87, comes as
+    // U+00D1 U+0087). Alone, U+00D0 and U+00D1 are the meta bytes of
+    // Alt-Shift-P and Alt-Shift-Q.
+    if (u.length == s.size()) {
+      if (!closed) return 0;
+    } else {
+      const Utf8Char second = Utf8At(s, u.length);
+      if (second.status == Utf8::kIncomplete && !closed) return 0;
+      if (second.status == Utf8::kValid && second.cp >= 0x80 && second.cp <= 0xBF) {
+        const char letter[] = {static_cast<char>(u.cp), static_cast<char>(second.cp)};
+        const Utf8Char l = Utf8At(std::string_view(letter, 2), 0);
+        if (l.status == Utf8::kValid) Push(AltCyrillicKey(l.cp));
+        return u.length + second.length;
+      }
+    }
+  }
   const int b = cp866::ByteOf(u.cp);
   if (b >= 0x80) {
     keys_.push_back(Key::Char(static_cast<std::uint8_t>(b)));
-  } else if ((u.cp >= 0xC1 && u.cp <= 0xDA) || (u.cp >= 0xE1 && u.cp <= 0xFA)) {
-    // xterm's meta mode in a UTF-8 locale: the meta byte as a character.
+  } else if ((u.cp >= 0xC1 && u.cp <= 0xDA) || (u.cp >= 0xE1 && u.cp <= 0xFA) ||
+             (u.cp >= 0xB1 && u.cp <= 0xB9)) {
+    // xterm's and mlterm's meta mode in a UTF-8 locale: the meta byte as a
+    // character. Of the digits, Alt-7 (U+00B7) and Alt-0 (U+00B0) are the
+    // characters of code page 866 they look like, since a learner may type
+    // those; the others have no place in code page 866.
     Push(MetaKey(static_cast<unsigned char>(u.cp)));
   }
   return u.length;

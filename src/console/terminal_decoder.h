@@ -5,9 +5,11 @@
 // Understood: the CSI and SS3 forms of xterm, VTE, Konsole, tmux/screen, the
 // Linux console, PuTTY and rxvt, with modifier parameters; Alt as an ESC
 // prefix and as 8-bit meta input, also with a Cyrillic layout (ESC + "ч" is
-// Alt-X, the key of the same place); typed Cyrillic and other characters of
-// code page 866 as UTF-8. A lone ESC is the Esc key once kEscTimeoutMs have
-// passed without the rest of a sequence. Unknown sequences are dropped whole.
+// Alt-X, the key of the same place), and mlterm's Alt with a Cyrillic
+// letter (its UTF-8 bytes as Latin-1 characters); typed Cyrillic and other
+// characters of code page 866 as strict UTF-8 (no overlong forms, no
+// surrogates). A lone ESC is the Esc key once kEscTimeoutMs have passed
+// without the rest of a sequence. Unknown sequences are dropped whole.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +37,13 @@ class TerminalDecoder {
   bool Next(Key& out, std::uint64_t now_ms);
   // True when Next would give a key.
   bool HasKey(std::uint64_t now_ms);
+  // The key Next would give, left in place; false when there is none (yet).
+  bool Peek(Key& out, std::uint64_t now_ms);
   // When a pending incomplete sequence (a lone ESC, say) must be looked at
   // again: by then it is complete or it is taken as it stands.
   std::optional<std::uint64_t> Deadline() const;
+  // The keys decoded and not yet taken plus the bytes not yet decoded.
+  std::size_t Backlog() const { return keys_.size() + (bytes_.size() - head_); }
 
   // A key sequence of this terminal (from its terminfo entry), recognised
   // before the built-in forms. Only ESC sequences of three bytes or more are

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <time.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -184,6 +185,10 @@ void RemoveHandlers() {
 std::uint64_t NowNs() { return MonotonicNs(); }
 std::uint64_t NowMs() { return NowNs() / 1'000'000u; }
 
+// What a delay reads ahead of the program at most: about what the
+// terminal's own input buffer would hold for it.
+constexpr std::size_t kMaxReadAhead = 4096;
+
 bool BlinkOn() { return (NowMs() / kBlinkHalfPeriodMs) % 2 == 0; }
 
 // Code points of a UTF-8 text.
@@ -296,9 +301,16 @@ void TerminalHost::ReadInput() {
     decoder_.Feed(buf, static_cast<std::size_t>(n), NowMs());
     if (const auto mode = decoder_.TakeModeReport(2026))
       encoder_.SetSynchronizedUpdate(*mode == 1 || *mode == 2);
+    DropUnseenKeys();
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     gone_ = true;  // hung up
   }
+}
+
+void TerminalHost::DropUnseenKeys() {
+  if (!tooSmall_) return;
+  Key key;
+  while (decoder_.Peek(key, NowMs()) && key != Key::Scan(kAltX)) decoder_.Next(key, NowMs());
 }
 
 void TerminalHost::ServiceSignals() {
@@ -401,6 +413,20 @@ bool TerminalHost::KeyWaiting() {
   RefreshBlink();
   pollfd p{fd_, POLLIN, 0};
   if (poll(&p, 1, 0) > 0) ReadInput();
+  // A key whose sequence has begun (a lone ESC above all) was pressed before
+  // this test: its rest, or the Esc timeout, is waited for here. Only the
+  // first pending sequence is waited for, so that a stream of broken
+  // sequences cannot hold the test up.
+  if (!decoder_.HasKey(NowMs())) {
+    if (const auto deadline = decoder_.Deadline()) {
+      const std::uint64_t until = *deadline * 1'000'000u;
+      while (!gone_ && NowNs() < until && !decoder_.HasKey(NowMs())) {
+        ServiceSignals();
+        AwaitInput(until);
+      }
+    }
+  }
+  DropUnseenKeys();
   return decoder_.HasKey(NowMs()) || gone_;
 }
 
@@ -412,6 +438,7 @@ std::uint8_t TerminalHost::ReadKeyByte() {
     }
     ServiceSignals();
     RefreshBlink();
+    DropUnseenKeys();
     Key key;
     if (decoder_.Next(key, NowMs())) return keyBytes_.Give(key);
     pollfd fds[2] = {{fd_, POLLIN, 0}, {Signals.pipe[0], POLLIN, 0}};
@@ -434,8 +461,25 @@ void TerminalHost::Delay(unsigned milliseconds) {
     if (now >= deadline) return;
     std::uint64_t until = deadline;
     if (Blinking()) until = std::min(until, (now / kHalfNs + 1) * kHalfNs);
-    SleepUntilNs(until);  // a signal: look again
+    AwaitInput(until);  // a signal or input: look again
   }
+}
+
+// Waits until until_ns (monotonic), reading the terminal's bytes as they
+// come; returns early after a read or a signal.
+void TerminalHost::AwaitInput(std::uint64_t until_ns) {
+  if (gone_ || fd_ < 0 || decoder_.Backlog() >= kMaxReadAhead) {
+    SleepUntilNs(until_ns);
+    return;
+  }
+  const std::uint64_t now = NowNs();
+  if (now >= until_ns) return;
+  const std::uint64_t left = until_ns - now;
+  const timespec timeout{static_cast<time_t>(left / 1'000'000'000u),
+                         static_cast<long>(left % 1'000'000'000u)};
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {Signals.pipe[0], POLLIN, 0}};
+  if (ppoll(fds, 2, &timeout, nullptr) > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+    ReadInput();
 }
 
 TimeOfDay TerminalHost::Clock() { return LocalTimeOfDay(); }

@@ -4,10 +4,15 @@
 // through the decoder, blinks the blinking cells itself, and gives the
 // terminal back as it found it on every way out: the normal end, a signal
 // from outside, a crash. A stop (SIGTSTP) gives it back too and takes it
-// again on SIGCONT; a resize repaints everything.
+// again on SIGCONT; a resize repaints everything. While the terminal is
+// too small for the 80 x 25 cells it shows a notice instead, and of the keys
+// only Alt-X is taken: any other would act on a screen the learner cannot
+// see. Those keys are dropped, not kept for later.
 //
 // Nothing runs while the learner thinks: a key wait sleeps in poll() with no
-// timeout unless a blink phase or a lone ESC is due.
+// timeout unless a blink phase or a lone ESC is due. A delay reads what the
+// terminal sends while it waits, so that every byte is stamped with the time
+// it came: a key pressed during a delay is a key at the key test after it.
 #pragma once
 
 #include <termios.h>
@@ -59,6 +64,8 @@ class TerminalHost : public Host {
   void MakeRaw();
   void Write(const std::string& bytes);
   void ReadInput();
+  void AwaitInput(std::uint64_t until_ns);
+  void DropUnseenKeys();
   void ServiceSignals();
   void UpdateSize();
   void ShowNotice();

@@ -1,8 +1,9 @@
-// A copy of everything the lessons keep of their own: their variables, the
-// sorting numbers, the heap model, the linked list with the bytes of its
-// nodes, the binary tree, and the scratch file of a file lesson with the
-// state of its open handle. Taken before a step of a lesson and put back
-// when the learner takes the step back.
+// A copy of everything the lessons keep of their own, each lesson's part
+// made by its record's state copy: their variables, the sorting numbers,
+// the heap model, the linked list with the bytes of its nodes, the binary
+// tree, and the scratch file of the file lesson that runs with the state of
+// its open handle. Taken before a step of a lesson and put back when the
+// learner takes the step back.
 #pragma once
 
 #include <memory>

@@ -65,20 +65,28 @@ constexpr int ByteOf(char32_t cp) {
 }
 
 // Decodes one UTF-8 sequence at s[i]; advances i. Returns U+FFFD on a bad
-// sequence (and advances by one byte).
+// sequence (and advances by one byte): a broken or cut one, an overlong form
+// (E0 90 90 is no "А"), a surrogate or a code beyond U+10FFFF.
 constexpr char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) { ++i; return b0; }
   int extra = 0;
   char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-  else { ++i; return 0xFFFD; }
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) { extra = 1; cp = b0 & 0x1F; }
+  else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2; cp = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3; cp = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else { ++i; return 0xFFFD; }
   if (i + extra >= s.size()) { ++i; return 0xFFFD; }
   for (int k = 1; k <= extra; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+    if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) { ++i; return 0xFFFD; }
     cp = (cp << 6) | (b & 0x3F);
   }
   i += extra + 1;
@@ -142,6 +150,9 @@ consteval std::array<char, Cp866Length<L>() + 1> Cp866Bytes() {
   }
   return out;
 }
+
+template <Utf8Literal L>
+inline constexpr auto kCp866Bytes = Cp866Bytes<L>();
 }  // namespace detail
 
 }  // namespace cp866
@@ -149,6 +160,12 @@ consteval std::array<char, Cp866Length<L>() + 1> Cp866Bytes() {
 // "Текст"_cp: the CP866 bytes of a UTF-8 literal, as a std::string.
 template <cp866::detail::Utf8Literal L>
 std::string operator""_cp() {
-  static constexpr auto bytes = cp866::detail::Cp866Bytes<L>();
+  const auto& bytes = cp866::detail::kCp866Bytes<L>;
   return std::string(bytes.data(), bytes.size() - 1);
+}
+
+// "Текст"_cpz: the same bytes as a constant C string, for constant tables.
+template <cp866::detail::Utf8Literal L>
+consteval const char* operator""_cpz() {
+  return cp866::detail::kCp866Bytes<L>.data();
 }

@@ -156,7 +156,7 @@ void SaveSettings() {
     RequireWritable(kProgramFileName);
     const long marker = FindSettingsMarker();
     SettingsBlock saved = SavedSettings;
-    saved.snowWait = console::Console.snowWait ? 1 : 0;
+    saved.snowWait = console::SnowWait() ? 1 : 0;
     saved.savedMark = 1;
     if (marker >= 0 && RewriteProgramFile(ProgramFileTarget(), marker + kSettingsMarkerSize,
                                           SettingsToBytes(saved)))

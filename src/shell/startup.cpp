@@ -64,7 +64,7 @@ void RunShell() {
   Shell.LessonBuilt = false;
   BuildMenuTree();
   ShowStartWindow();
-  if (SavedSettings.savedMark) console::Console.snowWait = SavedSettings.snowWait != 0;
+  if (SavedSettings.savedMark) console::SetSnowWait(SavedSettings.snowWait != 0);
   SetHotKeys(3);
   Window(kHelpWindow).title = "  Подсказка "_cp;
   Shell.LessonNumber = 0;

@@ -45,5 +45,5 @@ void ResetAllState() {
   ResetSavedSettings();
   ResetRandomState();
   ResetProgramEndState();
-  Shell = ShellState{};
+  Shell = ShellState{.factsOf = &LessonFactsOf};
 }

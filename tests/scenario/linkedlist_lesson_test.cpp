@@ -17,10 +17,6 @@ namespace {
 using probe::AttrAt;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // The values of the list from Header along the links.
 std::vector<int> ListValues() {
   std::vector<int> values;

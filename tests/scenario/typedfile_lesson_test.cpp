@@ -20,10 +20,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // Five variables: the divider on row 16, the rows of F, P, Rec.I, Rec.S,
 // Rec.R below the header and the rule.
 constexpr int kRowF = 19, kRowP = 20, kRowI = 21, kRowS = 22, kRowR = 23;

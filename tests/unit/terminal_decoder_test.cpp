@@ -122,17 +122,30 @@ const std::vector<Case>& Cases() {
       {"meta", "\xd8", {S(45)}},           {"meta", "\xb1", {S(59)}},
       {"meta", "\xb0", {S(68)}},           {"meta", "\xe8" "a", {S(35), C('a')}},
       {"meta", "\x8d", {}},
-      // xterm's meta in a UTF-8 locale: the meta byte as a Latin-1 letter.
+      // xterm's meta in a UTF-8 locale: the meta byte as a Latin-1 letter
+      // or digit; Alt-7 and Alt-0 stay the CP866 characters · and °.
       {"meta", "ø", {S(45)}},              {"meta", "î", {S(49)}},
+      {"meta", "±", {S(59)}},              {"meta", "²", {S(60)}},
+      {"meta", "¶", {S(64)}},              {"meta", "¹", {S(67)}},
+      {"meta", "·", {C(0xFA)}},            {"meta", "°", {C(0xF8)}},
+      // mlterm's Alt with a Cyrillic layout: the letter's UTF-8 bytes, each
+      // as a Latin-1 character ("ч" is D1 87).
+      {"mlterm", "\u00D1\u0087", {S(45)}},  {"mlterm", "\u00D0\u00B9", {S(16)}},
+      {"mlterm", "\u00D0\u00BA", {S(19)}},  {"mlterm", "\u00D0\u00A7", {S(45)}},
+      {"mlterm", "\u00D1\u0091", {S(41)}},  {"mlterm", "\u00D0\u0080", {}},
+      {"mlterm", "\u00D0a", {S(25), C('a')}},
       // Typed characters.
       {"text", "a", {C('a')}},             {"text", "Z~", {C('Z'), C('~')}},
       {"text", "а", {C(0xA0)}},            {"text", "я", {C(0xEF)}},
       {"text", "Ё", {C(0xF0)}},            {"text", "ё", {C(0xF1)}},
       {"text", "№", {C(0xFC)}},            {"text", "░", {C(0xB0)}},
       {"text", "€", {}},                   {"text", "☺", {}},
-      // ED A0 80 would be a surrogate: no UTF-8, so meta-m and two bytes
-      // that are no keys.
-      {"meta", "\xed\xa0\x80", {S(50)}},
+      // Overlong forms, surrogates and codes beyond U+10FFFF are no
+      // characters: their bytes are taken as meta bytes, most of them no
+      // keys (E0 90 90 would be an overlong "А", ED A0 80 a surrogate).
+      {"meta", "\xe0\x90\x90", {}},         {"meta", "\xc1\x81", {S(30)}},
+      {"meta", "\xf0\x80\x90\x90", {S(25)}}, {"meta", "\xed\xa0\x80", {S(50)}},
+      {"meta", "\xf4\x90\x80\x80", {S(20)}}, {"Alt", "\x1b\xe0\x90\x90", {}},
       // Control keys.
       {"control", "\r", {C(13)}},          {"control", "\n", {C(13)}},
       {"control", "\x7f", {C(8)}},         {"control", "\b", {C(8)}},

@@ -47,7 +47,9 @@ std::string ScratchFile;
 // The course's side: notes its scratch file, takes the terminal, shows a
 // greeting and a blinking "B" at the start of row 2, and reads keys. 's' crashes with a segmentation
 // fault, 'a' aborts, 'q' ends normally; Esc ends with exit code 27, Alt-X
-// (which a hung-up terminal gives) with 45.
+// (which a hung-up terminal gives) with 45. 'w' tests at once whether a key
+// is waiting, 'd' first waits a delay of a second; both end with 70 when
+// one is, 71 when none is.
 [[noreturn]] void RunCourse() {
   if (!ScratchFile.empty()) {
     std::ofstream(ScratchFile) << "scratch";
@@ -74,6 +76,12 @@ std::string ScratchFile;
       *static_cast<volatile char*>(page) = 1;
     }
     if (b == 'a') std::abort();
+    if (b == 'w' || b == 'd') {
+      if (b == 'd') host.Delay(1000);
+      const bool waiting = host.KeyWaiting();
+      host.Close();
+      _exit(waiting ? 70 : 71);
+    }
     if (b == 'q') {
       host.Close();
       _exit(0);
@@ -386,14 +394,53 @@ TEST(TerminalRestoreTest, SmallTerminalShowsANoticeUntilLargeEnough) {
   EXPECT_TRUE(s.Saw("Увеличьте окно.", mark));
   EXPECT_EQ(s.out.find(kGreeting, mark), std::string::npos);
 
+  // The keys would act on a screen the learner cannot see: they are
+  // dropped, Esc and 'q' as any other.
+  s.Type('q');
+  s.Type('\x1b');
+  const auto until = std::chrono::steady_clock::now() + 300ms;
+  while (std::chrono::steady_clock::now() < until) s.Drain(20);
+  EXPECT_EQ(waitpid(s.leader, nullptr, WNOHANG), 0) << "a key was taken while the notice showed";
+
   mark = s.out.size();
   winsize enough{};
   enough.ws_row = 30;
   enough.ws_col = 100;
   ioctl(s.master, TIOCSWINSZ, &enough);
   EXPECT_TRUE(s.Saw(kGreeting, mark)) << "no repaint";
-  s.Type('q');
-  EXPECT_EQ(s.Finish(), 0);
+
+  // Alt-X is taken while the notice shows.
+  mark = s.out.size();
+  ioctl(s.master, TIOCSWINSZ, &small);
+  EXPECT_TRUE(s.Saw("Увеличьте окно.", mark));
+  ASSERT_EQ(write(s.master, "\x1bx", 2), 2);
+  EXPECT_EQ(s.Finish(), 45);
+}
+
+// A key that comes before a key test is seen by that test: one that came
+// during a delay (stamped when it came, not when the test reads it), and a
+// lone Esc that the test itself is the first to read.
+TEST(TerminalRestoreTest, KeyTestSeesAKeyThatCameBeforeIt) {
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* later;  // 300 ms after first, while the course waits its delay
+  };
+  for (const Case& c : {Case{"Esc during a delay", "d", "\x1b"},
+                        Case{"Esc read by the key test", "w\x1b", ""}}) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    Launch(s);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(write(s.master, c.first, std::strlen(c.first)),
+              static_cast<ssize_t>(std::strlen(c.first)));
+    if (*c.later) {
+      std::this_thread::sleep_for(300ms);
+      ASSERT_EQ(write(s.master, c.later, std::strlen(c.later)),
+                static_cast<ssize_t>(std::strlen(c.later)));
+    }
+    EXPECT_EQ(s.Finish(), 70);
+  }
 }
 
 TEST(TerminalRestoreTest, BlinkingCellsBlinkWhileTheCourseWaits) {

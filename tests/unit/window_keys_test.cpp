@@ -129,6 +129,12 @@ TEST(WindowKeys, TextToCp866) {
       {"é", {}},
       {"☺", {}},                    // a PC glyph of a control byte: no key
       {"\x7F", {}},
+      // No overlong forms, surrogates or codes beyond U+10FFFF.
+      {"\xE0\x90\x90", {}},        // an overlong "А"
+      {"\xC1\x81", {}},            // an overlong "A"
+      {"\xF0\x80\x90\x90", {}},    // an overlong "А" of four bytes
+      {"\xED\xA0\x80x", {'x'}},    // a surrogate
+      {"\xF4\x90\x80\x80", {}},    // beyond U+10FFFF
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> got;

@@ -9,13 +9,14 @@ E2E_PANE="nimbo"
 tmux_cmd() { tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 # Starts NIMBO.EXE from <dir> in a fresh 80 x 25 session (or <program>, a
-# path relative to <dir>, such as ../NIMBO.EXE). When the program ends, the
-# pane prints its exit code and the terminal modes, then stays.
+# path relative to <dir>, such as ../NIMBO.EXE; E2E_ROWS rows instead of 25
+# when set). When the program ends, the pane prints its exit code and the
+# terminal modes, then stays.
 tmux_start() {
   local dir=$1 prog=${2:-./NIMBO.EXE}
   local term=screen
   infocmp tmux-256color >/dev/null 2>&1 && term=tmux-256color
-  tmux_cmd new-session -d -s "$E2E_PANE" -x 80 -y 25 \
+  tmux_cmd new-session -d -s "$E2E_PANE" -x 80 -y "${E2E_ROWS:-25}" \
     "cd '$dir' && '$prog'; echo \"EXIT=\$?\"; stty -a | tr ' ;' '\n\n' | grep -E '^-?(echo|icanon)\$' | tr '\n' ' '; echo; sleep 600"
   tmux_cmd set-option -t "$E2E_PANE" default-terminal "$term" >/dev/null
   trap tmux_stop EXIT

@@ -138,12 +138,22 @@ void SdlAudio::Close() {
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Closed on a thread SDL did not start (BackgroundOutput's): what SDL
+  // kept for the thread is given back.
+  SDL_TLSCleanup();
 }
 
 std::unique_ptr<ToneOutput> OpenSoundOutput() {
   if (!SoundWantedHere()) return nullptr;
-  return BackgroundOutput::Open([] { return std::unique_ptr<ToneOutput>(SdlAudio::Open()); },
-                                SdlAudio::kOpenWaitNs, SdlAudio::kCloseWaitNs);
+  return BackgroundOutput::Open(
+      [] {
+        std::unique_ptr<ToneOutput> audio = SdlAudio::Open();
+        // What SDL keeps for this thread (its error text) is not freed when
+        // a thread SDL did not start ends.
+        SDL_TLSCleanup();
+        return audio;
+      },
+      SdlAudio::kOpenWaitNs, SdlAudio::kCloseWaitNs);
 }
 
 void QuitSdl() {

@@ -83,6 +83,7 @@ NIMBO_SDL_FORWARD(SDL_bool, SDL_SetHintWithPriority,
                   (name, value, priority), SDL_FALSE)
 NIMBO_SDL_FORWARD(void, SDL_LogSetOutputFunction, (SDL_LogOutputFunction callback, void* userdata),
                   (callback, userdata), )
+NIMBO_SDL_FORWARD(void, SDL_TLSCleanup, (void), (), )
 
 // Audio.
 NIMBO_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,

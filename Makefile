@@ -6,8 +6,14 @@ PREFIX     ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = decoder_fuzz values_fuzz settings_fuzz helpfile_fuzz program_fuzz
+# ctest runs the in-process tests on every core; the end-to-end scripts are
+# marked to run alone, so their timing is not disturbed.
+TEST_JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test sanitize fuzz bench deps clean install uninstall
+.PHONY: all run test sanitize fuzz bench deps test-deps bench-deps fuzz-deps clean install uninstall
+# One target at a time: two package lists must not be installed at once
+# (Ninja builds in parallel anyway).
+.NOTPARALLEL:
 
 all: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
@@ -16,15 +22,15 @@ all: deps
 run: all
 	cd $(BUILD)/run && ./NIMBO.EXE
 
-test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j 2
+test: test-deps all
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
-sanitize: deps
+sanitize: test-deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j 2
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # The fuzz targets of tests/fuzz, built with clang and libFuzzer, each run
 # for FUZZ_SECONDS from its seed corpus; a crash fails and leaves its input
@@ -33,7 +39,7 @@ sanitize: deps
 # byte, and much of a lesson lies hundreds of keys deep: libFuzzer's length
 # control would keep its scripts under 100 bytes for many minutes, so it
 # mutates at full length from the start.
-fuzz: deps
+fuzz: fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNIMBO_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD)
@@ -50,7 +56,7 @@ fuzz: deps
 	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)|DONE' $(FUZZ_BUILD)/$$t.log; \
 	done
 
-bench: all
+bench: bench-deps all
 	$(BUILD)/nimbo_bench
 
 # The installed course (DESTDIR honoured): see tools/install/.
@@ -61,8 +67,15 @@ uninstall:
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
 
+# What each target needs, installed when missing (tools/ensure-deps.sh).
 deps:
-	@tools/ensure-deps.sh
+	@tools/ensure-deps.sh build
+test-deps:
+	@tools/ensure-deps.sh build test
+bench-deps:
+	@tools/ensure-deps.sh build bench
+fuzz-deps:
+	@tools/ensure-deps.sh build fuzz
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -6,6 +6,7 @@
 #include "console/sdl_library.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <atomic>
@@ -112,6 +113,8 @@ NIMBO_SDL_FORWARD(void, SDL_SetWindowMinimumSize, (SDL_Window * window, int min_
                   (window, min_w, min_h), )
 NIMBO_SDL_FORWARD(int, SDL_FlashWindow, (SDL_Window * window, SDL_FlashOperation operation),
                   (window, operation), -1)
+NIMBO_SDL_FORWARD(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info),
+                  (window, info), SDL_FALSE)
 NIMBO_SDL_FORWARD(int, SDL_ShowSimpleMessageBox,
                   (Uint32 flags, const char* title, const char* message, SDL_Window* window),
                   (flags, title, message, window), -1)
@@ -144,4 +147,5 @@ NIMBO_SDL_FORWARD(void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer)
 // Events and keys.
 NIMBO_SDL_FORWARD(int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 NIMBO_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout), 0)
+NIMBO_SDL_FORWARD(Uint8, SDL_EventState, (Uint32 type, int state), (type, state), 0)
 NIMBO_SDL_FORWARD(void, SDL_StartTextInput, (void), (), )

@@ -90,6 +90,7 @@ int RunProgram(console::Host& host, std::ostream& out, const std::string& progra
     InitScreen();
     InitWindows();
     ReserveErrorBoxMemory();
+    RemoveStaleSaveCopies();
     LoadSettingsFromProgramFile(programFile);
     OpenHelpFile();
     InstallHelpViewer();

@@ -6,15 +6,8 @@
 # program does not link it, and the start and the menus run without it.
 source "$(dirname "$0")/lib/tmux.bash"
 source "$(dirname "$0")/lib/tones.bash"
-run_dir=$(copy_run_dir "$1")
-remove_at_exit "$run_dir"
-tones="$run_dir/tones.raw"
-readelf -d "$run_dir/NIMBO.EXE" | grep -q "NEEDED.*libSDL2" && fail "NIMBO.EXE links libSDL2"
-
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
-tmux_launch "$run_dir"
-tmux_wait_for "Вельмира" || fail "no start window"
-tmux_leave_start_window
+readelf -d "$1/NIMBO.EXE" | grep -q "NEEDED.*libSDL2" && { echo "FAIL: NIMBO.EXE links libSDL2" >&2; exit 1; }
+start_with_disk_audio "$1"
 [ -e "$tones" ] && fail "the audio device was opened at start-up"
 pid=$(tmux_program_pid) || fail "no NIMBO.EXE in the pane"
 grep -q "libSDL2" "/proc/$pid/maps" && fail "SDL was loaded at start-up"

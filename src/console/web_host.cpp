@@ -60,10 +60,7 @@ WebHost::~WebHost() {
 }
 
 BlinkPhase WebHost::VisiblePhase(std::uint64_t now) const {
-  BlinkPhase phase = BlinkPhaseAt(now);
-  if (!blinkingCells_) phase.attributeOn = true;
-  if (!CursorShown(shown_.View())) phase.cursorOn = true;
-  return phase;
+  return VisibleBlinkPhase(shown_.View(), blinkingCells_, now);
 }
 
 std::uint64_t WebHost::NextVisibleChange(std::uint64_t now) const {
@@ -174,7 +171,7 @@ bool WebHost::TakeKeyEvent(std::string_view code, std::string_view key, unsigned
 }
 
 void WebHost::TakeText(std::string_view utf8) {
-  const std::vector<Key> typed = MapWebText(utf8);
+  const std::vector<Key> typed = MapText(utf8);
   keys_.insert(keys_.end(), typed.begin(), typed.end());
 }
 

@@ -101,19 +101,6 @@ bool ModifierKey(std::string_view code) {
 
 }  // namespace
 
-std::vector<Key> MapWebText(std::string_view utf8) {
-  std::vector<Key> keys;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t cp = cp866::DecodeUtf8(utf8, i);
-    if (cp < 0x20 || cp == 0x7F) continue;
-    const int b = cp866::ByteOf(cp);
-    // Also dropped: the control bytes that the PC glyphs of 01h..1Fh stand for.
-    if (b < 0x20 || b == 0x7F) continue;
-    keys.push_back(Key::Char(static_cast<std::uint8_t>(b)));
-  }
-  return keys;
-}
-
 WebKeyEvent MapWebKey(std::string_view code, std::string_view key, unsigned mods) {
   const bool shift = mods & kWebShift, meta = mods & kWebMeta;
   const bool altGraph = mods & kWebAltGraph, numLock = mods & kWebNumLock;
@@ -157,7 +144,7 @@ WebKeyEvent MapWebKey(std::string_view code, std::string_view key, unsigned mods
   std::size_t at = 0;
   if (!key.empty()) cp866::DecodeUtf8(key, at);
   if (at != key.size() || key.empty()) return Nothing();
-  std::vector<Key> typed = MapWebText(key);
+  std::vector<Key> typed = MapText(key);
   if (typed.empty()) return Nothing();
   return {typed, false};
 }

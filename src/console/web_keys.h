@@ -40,9 +40,4 @@ struct WebKeyEvent {
 // "Enter"); modifiers: WebModifier bits.
 WebKeyEvent MapWebKey(std::string_view code, std::string_view key, unsigned modifiers);
 
-// Typed text (UTF-8, as a text field or the on-screen keys give it) as CP866
-// keys; characters that code page 866 lacks, and control characters, are
-// dropped.
-std::vector<Key> MapWebText(std::string_view utf8);
-
 }  // namespace console

@@ -102,7 +102,7 @@ TEST(WebKeys, EventsToPcKeys) {
 }
 
 TEST(WebKeys, TextToCp866) {
-  const std::vector<Key> typed = console::MapWebText("Aж €\t5");
+  const std::vector<Key> typed = console::MapText("Aж €\t5");
   const std::vector<Key> want = {Key::Char('A'), Key::Char(0xA6), Key::Char(' '), Key::Char('5')};
   EXPECT_EQ(typed, want);
 }

@@ -6,6 +6,7 @@
 // fork to the first full frame arriving at the terminal.
 // BM_TerminalIdleCpu: the CPU time NIMBO.EXE uses while it waits for a key
 // (reported as milliseconds of CPU per second of waiting).
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -54,6 +55,7 @@ void BM_InProcessStartup(benchmark::State& state) {
     FirstFrameHost host;
     host.AddExtended(45);  // Alt-X
     std::ostringstream out;
+    ::setenv("NIMBO_PROGRESS", "off", 1);  // no progress kept in the home folder
     const auto start = Clock::now();
     RunProgram(host, out);
     state.SetIterationTime(
@@ -76,6 +78,7 @@ Child Spawn() {
   if (c.pid == 0) {
     if (chdir(NIMBO_RUN_DIR) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
+    setenv("NIMBO_PROGRESS", "off", 1);
     execl("./NIMBO.EXE", "NIMBO.EXE", static_cast<char*>(nullptr));
     _exit(127);
   }

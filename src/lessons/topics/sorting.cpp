@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "lesson/lessonrun.h"
 #include "lesson/msgbox.h"
+#include "lesson/progress.h"
 #include "lesson/stepback.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -208,6 +209,7 @@ void EndOfSort() {
   if (Keys.HotKeyHit) {
     Keys.HotKeyHit = false;  // Esc: stopped quietly
   } else {
+    NoteExampleRunToEnd();
     ShowPrompt(kEndPrompt);
     GetKey();
     ClosePrompt();
@@ -279,6 +281,7 @@ void Init() {
 }  // namespace
 
 void SortingLesson() {
+  DeclareOwnExampleEnd();  // the example ends with a sort finished
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
   MenuAddItem(LessonMenu, 1, kMethodNames[0], kActionItem, &BubbleAction);
   MenuAddItem(LessonMenu, 2, kMethodNames[1], kActionItem, &InsertionAction);

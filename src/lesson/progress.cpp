@@ -110,7 +110,11 @@ void ResetProgressState() {
 }
 
 void StartProgress() {
+  const auto today = Progress.today;
+  const auto stamp = Progress.stamp;
   ResetProgressState();
+  Progress.today = today;
+  Progress.stamp = stamp;
   if (ProgressKeptOff()) {
     Progress.off = true;
     return;

@@ -53,7 +53,8 @@ class LineReader {
     const std::size_t blank = rest_.find(' ');
     const std::string_view word = rest_.substr(0, blank);
     rest_ = blank == std::string_view::npos ? std::string_view{} : rest_.substr(blank + 1);
-    if (word.empty()) return std::nullopt;  // two blanks, or one at the end
+    if (blank != std::string_view::npos && rest_.empty()) trailingBlank_ = true;
+    if (word.empty()) return std::nullopt;  // two blanks
     return word;
   }
   std::optional<std::string_view> Field(std::string_view name) {
@@ -63,10 +64,11 @@ class LineReader {
       return std::nullopt;
     return word->substr(name.size() + 1);
   }
-  bool AtEnd() const { return rest_.empty(); }
+  bool AtEnd() const { return rest_.empty() && !trailingBlank_; }
 
  private:
   std::string_view rest_;
+  bool trailingBlank_ = false;
 };
 
 // Digits only, no sign, no leading zero, at most the counter limit.
@@ -225,8 +227,11 @@ ProgressParse ParseProgress(std::string_view text, ProgressData& out) {
   }
   if (lines.front() != kProgressHeader) {
     // Another version of the format is told apart from a damaged file.
-    return lines.front().starts_with("nimbo-progress ") ? ProgressParse::kOtherVersion
-                                                        : ProgressParse::kDamaged;
+    constexpr std::string_view kName = "nimbo-progress ";
+    const std::string_view first = lines.front();
+    const bool version = first.starts_with(kName) &&
+                         ParseNumber(first.substr(kName.size()), kProgressCounterLimit).has_value();
+    return version ? ProgressParse::kOtherVersion : ProgressParse::kDamaged;
   }
 
   ProgressData data;

@@ -28,7 +28,7 @@ const std::string kLastRight = "Молодец! Конец вопросам.   �
 const std::string kRight = "Молодец!  Любая кл. - продолжение.  "_cp;
 const std::string kWrong = "Ещё разок."_cp;
 const std::string kHopelessHint = "Увы!!"_cp;  // such a hint is not repeated
-const std::string kRightAnswerIs = "Неверно. Правильный ответ - "_cp;
+const std::string kRightAnswerIs = "Неверно. Правильный ответ:"_cp;
 // The mark of a question answered right at the first try, in the bottom
 // edge of the window's frame, where it moves nothing of the dialog.
 const std::string kFirstTryMark = " √ верно с первого раза "_cp;
@@ -125,7 +125,7 @@ std::string WrongAnswerText(int tries) {
   const QuestionRecord& q = CurrentRecord();
   if (tries > kHintedTries && q.correctAnswer >= 1 && q.correctAnswer <= q.answerCount) {
     const char letter = static_cast<char>('A' + q.correctAnswer - 1);
-    return kRightAnswerIs + letter + ".\\" + q.answers[q.correctAnswer - 1] + "\\" +
+    return kRightAnswerIs + "\\" + letter + ". " + q.answers[q.correctAnswer - 1] + "\\" +
            kContinueLine;
   }
   std::string text = kWrong + "\\";

@@ -128,7 +128,7 @@ void DrawRow(int row) {
 void DrawPage() {
   const WindowDesc& w = PageWindow;
   WriteWinAt(PadRight(ProgressPageHeads(), kTextWidth), kTextColumn, 1, w.colours[kLow]);
-  WriteWinAt(std::string(kTextWidth, '\xC4'), kTextColumn, 2, w.colours[kLow]);
+  WriteWinAt(PadRight(ProgressPageSubheads(), kTextWidth), kTextColumn, 2, w.colours[kLow]);
   for (int r = 1; r <= kListRows; ++r) DrawRow(r);
 }
 
@@ -208,7 +208,13 @@ std::string ProgressPageHeads() {
   Put(heads, kOpenedEnd - 6, "Открыт"_cp);
   Put(heads, kDateAt, "Когда"_cp);
   Put(heads, kStepsEnd - 5, "Шагов"_cp);
-  Put(heads, kQuestionsAt + 1, "Вопросы"_cp);
+  Put(heads, kQuestionsAt + 4, "Вопросы"_cp);
+  return heads;
+}
+
+std::string ProgressPageSubheads() {
+  std::string heads;
+  Put(heads, kQuestionsAt - 2, "сразу верно всего"_cp);
   return heads;
 }
 
@@ -233,7 +239,7 @@ std::vector<ProgressPageLine> ProgressPageLines() {
     }
     lines.push_back({});
   }
-  std::string sum = "  Всего: открыто уроков "_cp + std::to_string(opened) + " из " +
+  std::string sum = "  Всего: открыто уроков "_cp + std::to_string(opened) + " из "_cp +
                     std::to_string(lesson) + ", до конца "_cp + std::to_string(finished);
   Put(sum, kQuestionsAt, QuestionsText(total));
   lines.push_back({sum});

@@ -17,8 +17,9 @@ struct ProgressPageLine {
   bool title = false;
 };
 std::vector<ProgressPageLine> ProgressPageLines();
-// The column heads of the page.
+// The column heads of the page, on two rows.
 std::string ProgressPageHeads();
+std::string ProgressPageSubheads();
 
 // Tells the learner, once each, what became of the progress file (a
 // damaged one set aside, a folder refused); each waits for a key.

@@ -20,6 +20,7 @@
 
 #include "lesson/progress.h"
 #include "lesson/progressstore.h"
+#include "menu/menu.h"
 #include "screen/shellstate.h"
 
 namespace fs = std::filesystem;
@@ -235,6 +236,32 @@ TEST_F(ProgressStore, OffKeepsNothingAnywhere) {
   EXPECT_TRUE(Progress.off);
   EXPECT_TRUE(Progress.notices.empty());
   EXPECT_FALSE(fs::exists(root / "state"));
+}
+
+// A menu lesson has run to its end once each of its statements (not its
+// labels) has been chosen; a lesson that ends its example itself is not
+// judged by its statements.
+TEST_F(ProgressStore, AMenuLessonEndsWhenEveryStatementHasBeenUsed) {
+  Menu menu;
+  const auto action = [] {};
+  MenuAddItem(menu, 1, "A", kActionItem, +action);
+  MenuAddItem(menu, 2, "label", kActionItem, nullptr);
+  MenuAddItem(menu, 3, "B", kActionItem, +action);
+  menu.count = 3;
+  for (bool ownEnd : {false, true}) {
+    ResetProgressState();
+    Shell.LessonNumber = 9;
+    NoteLessonOpened();
+    if (ownEnd) DeclareOwnExampleEnd();
+    NoteStatementUsed(menu, 3);
+    NoteStatementUsed(menu, 3);
+    EXPECT_FALSE(LessonProgressOf(9).finished);
+    NoteStatementUsed(menu, 1);
+    EXPECT_EQ(LessonProgressOf(9).finished, !ownEnd);
+    EXPECT_EQ(LessonProgressOf(9).used, 0b101u);
+    NoteExampleRunToEnd();
+    EXPECT_TRUE(LessonProgressOf(9).finished);
+  }
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ void NoteRefusal(FolderRefusal refusal, const std::string& path) {
     Progress.notices.push_back("Успехи не будут сохранены: не задана папка HOME.\\"_cp + kContinue);
     return;
   }
-  Progress.refusal = "папка "_cp + ShownPath(path) + " " + RefusalReason(refusal);
+  Progress.refusal = RefusalReason(refusal);
+  Progress.refusedFolder = ShownPath(path);
   Progress.notices.push_back("Успехи не будут сохранены: папка\\"_cp + ShownPath(path) + "\\" +
                              RefusalReason(refusal) + "  " + kContinue);
 }

@@ -22,7 +22,9 @@ struct ProgressState {
   std::string folderPath;
   bool off = false;          // NIMBO_PROGRESS=off
   bool writeFailed = false;  // the last write did not reach the file
-  std::string refusal;       // why the folder is not used (CP866), or empty
+  // Why nothing is kept (CP866), or empty; the folder it is about.
+  std::string refusal;
+  std::string refusedFolder;
   // Messages the learner is to be told once (prompt texts, CP866).
   std::vector<std::string> notices;
   // The lesson that runs reports the end of its example itself (otherwise

@@ -97,16 +97,21 @@ std::string LessonLine(const std::string& name, int lesson) {
 }
 
 // Where the progress is kept, for the learner.
-std::string StorageLine() {
-  if (Progress.off) return "  Успехи не сохраняются: так задано (NIMBO_PROGRESS=off)."_cp;
-  if (!Progress.refusal.empty()) return "  Успехи не сохраняются: "_cp + Progress.refusal;
+std::vector<std::string> StorageLines() {
+  if (Progress.off) return {"  Успехи не сохраняются: так задано (NIMBO_PROGRESS=off)."_cp};
+  if (!Progress.refusal.empty()) {
+    if (Progress.refusedFolder.empty())
+      return {"  Успехи не сохраняются: "_cp + Progress.refusal};
+    return {"  Успехи не сохраняются: папка "_cp + Progress.refusedFolder,
+            "  "_cp + Progress.refusal};
+  }
   if (Progress.writeFailed)
-    return "  Записать успехи в файл не удалось (полон диск?); они пока в памяти."_cp;
+    return {"  Записать успехи в файл не удалось (полон диск?); они пока в памяти."_cp};
   std::string path = Progress.folderPath + "/progress";
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/' && path.starts_with(std::string(home) + "/"))
     path = "~" + path.substr(std::string(home).size());
-  return "  Успехи хранятся в файле "_cp + cp866::FromUtf8Lossy(path) + ".";
+  return {"  Успехи хранятся в файле "_cp + cp866::FromUtf8Lossy(path) + "."};
 }
 
 struct Page {
@@ -254,7 +259,7 @@ std::vector<ProgressPageLine> ProgressPageLines() {
        })
     lines.push_back({cp866::FromUtf8Lossy(text)});
   lines.push_back({});
-  lines.push_back({StorageLine()});
+  for (const std::string& line : StorageLines()) lines.push_back({line});
   lines.push_back({"  Del - стереть все успехи и начать заново."_cp});
   return lines;
 }

@@ -2,6 +2,9 @@
 //
 // BM_RenderFrame: one full 720 x 400 frame of a busy screen (every byte,
 // every attribute, the cursor) drawn by the frame renderer.
+// BM_ResamplePicture: the rendered picture resampled by area to the sizes
+// that take it: /0 the aspect correction at scale 2 (720 x 1080, the
+// height only), /1 a window shrunk to 630 x 350 (both sides).
 // BM_WindowIdleCpu: the CPU time of the window host under Xvfb while the
 // course waits (a Delay of 2 s, the same sleep as a key wait), as
 // milliseconds of CPU per second of waiting; /0 with a still screen, /1 with
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "console/frame_renderer.h"
+#include "console/picture_scaler.h"
 #include "console/window_host.h"
 
 namespace {
@@ -47,6 +51,23 @@ void BM_RenderFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ResamplePicture(benchmark::State& state) {
+  const auto cells = BusyCells();
+  std::vector<std::uint32_t> pixels(console::kPicturePixels);
+  console::Frame frame;
+  frame.cells = cells.data();
+  console::RenderFrame(frame, {true, true}, pixels);
+  const console::PictureSize size = state.range(0) == 0 ? console::PictureSize{720, 1080}
+                                                        : console::PictureSize{630, 350};
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(size.width) * size.height);
+  for (auto _ : state) {
+    console::ResamplePicture(pixels, size, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ResamplePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // An Xvfb server of its own for the time of one benchmark.
 class Xvfb {

@@ -78,6 +78,27 @@ void SetWindow(int x1, int y1, int x2, int y2) {
 
 void ResetWindow() { SetWindow(1, 1, kColumns, kRows); }
 
+TextWindow CurrentWindow() { return Console.window; }
+void RestoreWindow(const TextWindow& window) { Console.window = window; }
+
+bool SnowWait() { return Console.snowWait; }
+void SetSnowWait(bool on) { Console.snowWait = on; }
+
+ScreenState TakeScreenState() {
+  const State& c = Console;
+  return {c.cells, c.cursorColumn, c.cursorRow, c.cursorShape, c.textAttr, c.window};
+}
+
+void PutScreenState(const ScreenState& s) {
+  State& c = Console;
+  c.cells = s.cells;
+  c.cursorColumn = s.cursorColumn;
+  c.cursorRow = s.cursorRow;
+  c.cursorShape = s.cursorShape;
+  c.textAttr = s.textAttr;
+  c.window = s.window;
+}
+
 void GotoXY(int x, int y) {
   const TextWindow& w = Console.window;
   const int c = w.x1 + x - 1, r = w.y1 + y - 1;

@@ -59,6 +59,10 @@ void SetTextAttr(std::uint8_t attr);
 std::uint8_t TextAttr();
 void SetWindow(int x1, int y1, int x2, int y2);  // ignored when invalid
 void ResetWindow();
+// The text window as it stands, and putting a saved one back as it was
+// (the cursor stays where it is).
+TextWindow CurrentWindow();
+void RestoreWindow(const TextWindow& window);
 // Window-relative cursor, as in the text window of the windows lesson.
 void GotoXY(int x, int y);
 int WhereX();
@@ -77,6 +81,23 @@ void SetBreakCheck(bool on);
 
 // Display kind.
 int VideoMode();
+
+// The retrace wait (the snow wait of the modes menu).
+bool SnowWait();
+void SetSnowWait(bool on);
+
+// What the screen shows and how text goes on: the cells, the cursor with
+// its shape, the text attribute and the text window. Step back takes it
+// and puts it back whole.
+struct ScreenState {
+  std::array<std::uint8_t, kScreenBytes> cells{};
+  int cursorColumn = 1, cursorRow = 1;
+  std::uint16_t cursorShape = kUnderlineCursor;
+  std::uint8_t textAttr = 7;
+  TextWindow window;
+};
+ScreenState TakeScreenState();
+void PutScreenState(const ScreenState& state);
 
 // Keys.
 bool KeyPressed();

@@ -1,7 +1,5 @@
 #include "console/terminal_host.h"
 
-#include "runtime/scratchfiles.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>
@@ -16,32 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/signals.h"
 #include "console/terminal_info.h"
 
 namespace console {
 
 namespace {
-
-// Every signal whose default action ends the program gives the terminal
-// back and removes the scratch files, then ends the program by that default
-// action. The crashes are always caught; the signals from outside stay
-// ignored when they were ignored at start (as under nohup). The real-time
-// signals (their range is known only at run time) come from outside too.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-constexpr int kOutsideSignals[] = {
-    SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
-    SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-// A write past the file size limit or into a closed pipe fails with an
-// error that the program reports (the settings save, the F2 export) instead
-// of ending it.
-constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 // What the signal handlers need, prepared beforehand so that they only call
 // write() and tcsetattr().
@@ -53,11 +31,8 @@ struct SignalState {
   char leave[64] = {};
   std::size_t leaveLength = 0;
   int pipe[2] = {-1, -1};  // the handlers' wake-up for poll()
-  struct sigaction previous[NSIG] = {};
-  bool installed[NSIG] = {};
   struct sigaction stop = {};  // set again on SIGCONT
   bool stopInstalled = false;
-  bool ownAltStack = false;
 };
 SignalState Signals;
 
@@ -68,14 +43,8 @@ void ResetSignals() {
   Signals.saved = termios{};
   Signals.leaveLength = 0;
   Signals.pipe[0] = Signals.pipe[1] = -1;
-  for (int s = 0; s < NSIG; ++s) Signals.installed[s] = false;
   Signals.stopInstalled = false;
-  Signals.ownAltStack = false;
 }
-
-// The crash handlers run on a stack of their own, so that a stack overflow
-// still gives the terminal back.
-alignas(16) char AltStack[64 * 1024];
 
 void WriteFully(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -97,13 +66,6 @@ void GiveBack() {
   Signals.given = 1;
   WriteFully(Signals.fd, Signals.leave, Signals.leaveLength);
   tcsetattr(Signals.fd, TCSANOW, &Signals.saved);
-}
-
-void OnEndingSignal(int sig) {
-  RemoveScratchFiles();
-  GiveBack();
-  signal(sig, SIG_DFL);
-  raise(sig);  // delivered when the handler returns
 }
 
 void Notify(char what) {
@@ -137,49 +99,20 @@ void OnResizeSignal(int) {
   errno = saved;
 }
 
-void Install(int sig, void (*handler)(int), int flags, bool keepIgnored) {
-  struct sigaction old {};
-  if (sigaction(sig, nullptr, &old) != 0) return;
-  if (keepIgnored && old.sa_handler == SIG_IGN) return;
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sa.sa_flags = flags;
-  sigfillset(&sa.sa_mask);
-  if (sig == SIGCONT || sig == SIGWINCH) sigemptyset(&sa.sa_mask);
-  if (sigaction(sig, &sa, &Signals.previous[sig]) != 0) return;
-  Signals.installed[sig] = true;
-  if (sig == SIGTSTP) {
-    Signals.stop = sa;
-    Signals.stopInstalled = true;
-  }
-}
-
+// Every ending signal gives the terminal back (console/signals.h); a stop
+// gives it back too, and a continue or a resize repaints.
 void InstallHandlers() {
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-    stack_t ss{};
-    ss.ss_sp = AltStack;
-    ss.ss_size = sizeof AltStack;
-    if (sigaltstack(&ss, nullptr) == 0) Signals.ownAltStack = true;
-  }
-  for (int sig : kCrashSignals) Install(sig, OnEndingSignal, SA_ONSTACK, false);
-  for (int sig : kOutsideSignals) Install(sig, OnEndingSignal, SA_ONSTACK, true);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEndingSignal, SA_ONSTACK, true);
-  for (int sig : kIgnoredSignals) Install(sig, SIG_IGN, 0, false);
-  Install(SIGTSTP, OnStopSignal, SA_RESTART, true);
-  Install(SIGCONT, OnContinueSignal, SA_RESTART, false);
-  Install(SIGWINCH, OnResizeSignal, SA_RESTART, false);
+  CatchEndingSignals(GiveBack);
+  if (CatchSignal(SIGTSTP, OnStopSignal, SA_RESTART, true) &&
+      sigaction(SIGTSTP, nullptr, &Signals.stop) == 0)
+    Signals.stopInstalled = true;
+  CatchSignal(SIGCONT, OnContinueSignal, SA_RESTART, false);
+  CatchSignal(SIGWINCH, OnResizeSignal, SA_RESTART, false);
 }
 
 void RemoveHandlers() {
   Signals.stopInstalled = false;
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (Signals.installed[sig]) sigaction(sig, &Signals.previous[sig], nullptr);
-  if (Signals.ownAltStack) {
-    stack_t ss{};
-    ss.ss_flags = SS_DISABLE;
-    sigaltstack(&ss, nullptr);
-  }
+  ReleaseSignals();
 }
 
 std::uint64_t NowNs() { return MonotonicNs(); }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/picture_scaler.h"
+#include "console/signals.h"
 #include "console/window_keys.h"
 #include "console/window_layout.h"
+#include "console/x_guard.h"
 
 namespace console {
 
@@ -31,6 +34,12 @@ bool WindowHost::Open(std::ostream& err) {
   // environment variables still choose otherwise.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // The signals end the program as in every host (console/signals.h), not
+  // as a close of the window; X errors and a lost display end it through
+  // the course's own ways (console/x_guard.h).
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  CatchEndingSignals(nullptr);
+  GuardXDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     err << "NIMBO.EXE: окно не открывается (" << SDL_GetError() << ").\n";
     return false;
@@ -62,9 +71,15 @@ bool WindowHost::Open(std::ostream& err) {
     Close();
     return false;
   }
-  // Whole scales stay sharp; the aspect correction's 1.35 is smoothed.
-  SDL_SetTextureScaleMode(texture_, aspect_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetWindowMinimumSize(window_, kPictureWidth / 2, PictureHeight(aspect_) / 2);
+  // Pixels are repeated, never blended, by the copy to the screen: a side
+  // that is no whole multiple of the picture's is resampled beforehand.
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  // The window is kept at least as large as the picture where the desktop
+  // has room for it; a smaller one shows the picture shrunk by area.
+  SDL_SetWindowMinimumSize(window_, std::min(kPictureWidth, usable.w),
+                           std::min(PictureHeight(aspect_), usable.h));
+  // Another program may destroy the window on an X display: that is a close.
+  WatchXWindow(window_);
   pixels_.assign(kPicturePixels, 0);
   presented_ = false;
   closeAsked_ = false;
@@ -77,7 +92,12 @@ bool WindowHost::Open(std::ostream& err) {
 
 void WindowHost::Close() {
   speaker_.Close();
+  ReleaseSignals();
   if (!window_ && !renderer_ && !texture_) return;
+  WatchXWindow(nullptr);
+  if (resampled_) SDL_DestroyTexture(resampled_);
+  resampled_ = nullptr;
+  resampledSize_ = PictureSize{};
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -104,18 +124,40 @@ void WindowHost::Render() {
   RenderFrame(shown_.View(), shownPhase_, pixels_);
   ++renders_;
   SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPictureWidth * 4);
+  resampledStale_ = true;
   Show();
 }
 
+SDL_Texture* WindowHost::PictureFor(const PictureRect& place) {
+  const PictureSize size = ResampledSize(place.width, place.height);
+  if (size == PictureSize{kPictureWidth, kPictureHeight}) return texture_;
+  if (!resampled_ || size != resampledSize_) {
+    if (resampled_) SDL_DestroyTexture(resampled_);
+    resampled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   size.width, size.height);
+    resampledSize_ = resampled_ ? size : PictureSize{};
+    if (!resampled_) return texture_;  // no memory for it: the copy scales as it can
+    SDL_SetTextureScaleMode(resampled_, SDL_ScaleModeNearest);
+    resampledStale_ = true;
+  }
+  if (resampledStale_) {
+    resampledPixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    ResamplePicture(pixels_, size, resampledPixels_);
+    SDL_UpdateTexture(resampled_, nullptr, resampledPixels_.data(), size.width * 4);
+    resampledStale_ = false;
+  }
+  return resampled_;
+}
+
 void WindowHost::Show() {
-  if (!renderer_) return;
+  if (!renderer_ || XWindowGone()) return;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const PictureRect place = PlacePicture(width, height, aspect_);
   const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (presented_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  if (presented_) SDL_RenderCopy(renderer_, PictureFor(place), nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 
@@ -137,8 +179,10 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
       dropText_ = false;  // only the text of that one press is dropped
       break;
     case SDL_QUIT:
-      closeAsked_ = true;
-      keys_.push_back(Key::Scan(kAltX));
+      CloseAsked();
+      break;
+    case SDL_SYSWMEVENT:
+      if (DestroysWatchedXWindow(e)) CloseAsked();
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -151,9 +195,16 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
   }
 }
 
+void WindowHost::CloseAsked() {
+  if (closeAsked_) return;
+  closeAsked_ = true;
+  keys_.push_back(Key::Scan(kAltX));
+}
+
 void WindowHost::TakeEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (XWindowGone()) CloseAsked();
   // A press and its text come in one go: text that comes later (from an
   // input method, say) is typed.
   dropText_ = false;

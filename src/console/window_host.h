@@ -1,9 +1,13 @@
 // The window host: the console services in a window of the course's own
 // (SDL2 video). The cells are drawn as the VGA showed them (frame_renderer),
-// scaled by a whole factor (window_layout); physical keys become the keys of
+// scaled by a whole factor (window_layout) or resampled by area where no
+// whole factor fits (picture_scaler); physical keys become the keys of
 // a PC keyboard (window_keys), so F1, F10 and every Alt key reach the course
 // whatever the keyboard layout. Closing the window is Alt-X: the course ends
-// through its own exit steps.
+// through its own exit steps; so is a window that another program destroys.
+// The signals end the course as in the terminal (console/signals.h), and
+// X errors and a lost display never end it through Xlib's own handlers
+// (console/x_guard.h).
 //
 // A frame is drawn only when the cells, the cursor or a blink phase that
 // shows changed. Nothing runs while the learner thinks: a key wait sleeps in
@@ -19,6 +23,8 @@
 #include "console/frame_renderer.h"
 #include "console/host.h"
 #include "console/kept_frame.h"
+#include "console/picture_scaler.h"
+#include "console/window_layout.h"
 #include "console/key.h"
 #include "console/speaker.h"
 
@@ -63,6 +69,9 @@ class WindowHost : public Host {
 
  private:
   void HandleEvent(const SDL_Event& event);
+  // The window was closed, or destroyed by another program: every key wait
+  // from now on gives Alt-X.
+  void CloseAsked();
   void TakeEvents();
   // Sleeps until an event comes, the blink phase changes, or until_ns
   // (UINT64_MAX: no limit), then takes the events that came.
@@ -72,12 +81,19 @@ class WindowHost : public Host {
   void RefreshBlink();
   void Render();
   void Show();
+  // The texture to copy into place: the picture itself at a whole scale,
+  // else the picture resampled to the place's size.
+  SDL_Texture* PictureFor(const PictureRect& place);
 
   bool aspect_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> pixels_;
+  SDL_Texture* resampled_ = nullptr;
+  PictureSize resampledSize_;
+  std::vector<std::uint32_t> resampledPixels_;
+  bool resampledStale_ = true;  // the picture changed since it was resampled
   KeptFrame shown_;
   bool presented_ = false;
   bool blinkingCells_ = false;

@@ -3,7 +3,7 @@
 //
 // The picture is shown at the largest whole scale that fits (so every pixel
 // of the font stays square and sharp), centred on black; a window smaller
-// than the picture shows it shrunk to fit. With the aspect correction the
+// than the picture shows it shrunk to fit (by area: picture_scaler). With the aspect correction the
 // picture is 1.35 times as tall (720 x 540 at scale 1, the 4:3 of a
 // monitor of the time).
 #pragma once

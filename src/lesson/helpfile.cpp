@@ -130,3 +130,5 @@ std::string ReadHelpLine() {
   if (std::ferror(file)) HelpFileFailure(kIODiskReadError);
   return std::string(text, std::min<std::size_t>(got, kMaxHelpLineLength));
 }
+
+bool HelpFileAtEnd() { return std::feof(OpenedHelpFile()) != 0; }

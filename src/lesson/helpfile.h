@@ -57,3 +57,6 @@ const HelpIndexEntry& HelpTopic(int topic);
 void SeekHelpFile(long offset);
 std::uint8_t ReadHelpByte();
 std::string ReadHelpLine();
+// True once a read met the end of the file (until the next seek): every
+// further read gives 0 or an empty text.
+bool HelpFileAtEnd();

@@ -191,9 +191,9 @@ void ShowIntroText() {
   ClearWindow();
   const HelpIndexEntry& topic = HelpTopic(Shell.LessonNumber);
   SeekHelpFile(topic.introOffset);
-  int linesRead = 0;
+  int linesRead = 0, lineCount = topic.introLines;
   std::string output, pending;
-  const auto moreText = [&] { return linesRead < topic.introLines || !pending.empty(); };
+  const auto moreText = [&] { return linesRead < lineCount || !pending.empty(); };
   const auto writeRow = [&] {
     // A row runs from window column 2 to the window's edge; a word longer
     // than that is cut.
@@ -207,6 +207,11 @@ void ShowIntroText() {
     if (pending.empty()) {
       pending = ReadHelpLine();
       ++linesRead;
+      // Past the end of the file every line is empty, and an empty
+      // paragraph only moves the text up a row: once a window's height of
+      // them has left the window blank, the rest change nothing, however
+      // many the index claims.
+      if (HelpFileAtEnd()) lineCount = std::min(lineCount, linesRead + (left.y2 - left.y1 + 1) + 1);
     }
     bool lineDone = pending.empty();
     while (!lineDone && !pending.empty()) {

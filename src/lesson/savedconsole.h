@@ -13,7 +13,7 @@ struct SavedConsole {
   std::uint8_t attribute = 7;
 
   static SavedConsole Take() {
-    return {console::Console.window, console::CursorColumn(), console::CursorRow(),
+    return {console::CurrentWindow(), console::CursorColumn(), console::CursorRow(),
             console::TextAttr()};
   }
   void Restore() const {

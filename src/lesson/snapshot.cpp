@@ -20,6 +20,36 @@ namespace {
 
 LessonsStateCopier Copier;
 
+// A menu record's fields without its window (the statement menu's window is
+// copied with the other lesson windows).
+struct MenuFields {
+  std::uint8_t x = 0, y = 0;
+  bool lessonForm = false;
+  std::array<MenuItem, kMenuItemCount> items{};
+  void (*hook)() = nullptr;
+  bool hookDone = false;
+  std::uint8_t top = 0, bottom = 0, count = 0, rows = 0, width = 0, current = 0;
+  Menu* parent = nullptr;
+};
+
+// Copies those fields, either way: from the menu into a copy or back.
+template <typename To, typename From>
+void CopyMenuFields(To& to, const From& from) {
+  to.x = from.x;
+  to.y = from.y;
+  to.lessonForm = from.lessonForm;
+  to.items = from.items;
+  to.hook = from.hook;
+  to.hookDone = from.hookDone;
+  to.top = from.top;
+  to.bottom = from.bottom;
+  to.count = from.count;
+  to.rows = from.rows;
+  to.width = from.width;
+  to.current = from.current;
+  to.parent = from.parent;
+}
+
 // A window record without its buffer, and the buffer's bytes.
 struct WindowCopy {
   std::uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, frameStyle = 0;
@@ -79,11 +109,7 @@ std::vector<WindowDesc*> LessonWindowRecords() {
 
 struct LessonSnapshot {
   // The screen and the console.
-  std::array<std::uint8_t, console::kScreenBytes> cells{};
-  int cursorColumn = 1, cursorRow = 1;
-  std::uint16_t cursorShape = 0;
-  std::uint8_t textAttr = 7;
-  console::TextWindow textWindow;
+  console::ScreenState screen;
   // The window manager.
   std::array<WindowDesc*, kMaxOpenWindows + 1> stack{};
   int count = 0;
@@ -91,14 +117,7 @@ struct LessonSnapshot {
   std::uint8_t lowColour = 0, normalColour = 0, highColour = 0, inverseColour = 0;
   std::vector<WindowCopy> windows;
   // The statement menu, without its window.
-  std::uint8_t menuX = 0, menuY = 0;
-  bool menuLessonForm = false;
-  std::array<MenuItem, kMenuItemCount> menuItems{};
-  void (*menuHook)() = nullptr;
-  bool menuHookDone = false;
-  std::uint8_t menuTop = 0, menuBottom = 0, menuCount = 0, menuRows = 0, menuWidth = 0,
-               menuCurrent = 0;
-  Menu* menuParent = nullptr;
+  MenuFields menu;
   // The message boxes, the lesson framework's tables, the value input.
   bool spareCurrent = false;
   std::uint16_t boxCursorShape = 0;
@@ -113,13 +132,7 @@ struct LessonSnapshot {
 
 std::shared_ptr<const LessonSnapshot> CaptureLesson() {
   auto s = std::make_shared<LessonSnapshot>();
-  const console::State& c = console::Console;
-  s->cells = c.cells;
-  s->cursorColumn = c.cursorColumn;
-  s->cursorRow = c.cursorRow;
-  s->cursorShape = c.cursorShape;
-  s->textAttr = c.textAttr;
-  s->textWindow = c.window;
+  s->screen = console::TakeScreenState();
 
   s->stack = Windows.stack;
   s->count = Windows.count;
@@ -131,19 +144,7 @@ std::shared_ptr<const LessonSnapshot> CaptureLesson() {
   for (const WindowDesc* w : LessonWindowRecords()) s->windows.push_back(CopyWindow(*w));
 
   const Menu& m = LessonMenu;
-  s->menuX = m.x;
-  s->menuY = m.y;
-  s->menuLessonForm = m.lessonForm;
-  s->menuItems = m.items;
-  s->menuHook = m.hook;
-  s->menuHookDone = m.hookDone;
-  s->menuTop = m.top;
-  s->menuBottom = m.bottom;
-  s->menuCount = m.count;
-  s->menuRows = m.rows;
-  s->menuWidth = m.width;
-  s->menuCurrent = m.current;
-  s->menuParent = m.parent;
+  CopyMenuFields(s->menu, m);
 
   s->spareCurrent = MsgBox.spareCurrent;
   s->boxCursorShape = MsgBox.savedCursorShape;
@@ -158,13 +159,7 @@ std::shared_ptr<const LessonSnapshot> CaptureLesson() {
 }
 
 void RestoreLesson(const LessonSnapshot& s) {
-  console::State& c = console::Console;
-  c.cells = s.cells;
-  c.cursorColumn = s.cursorColumn;
-  c.cursorRow = s.cursorRow;
-  c.cursorShape = s.cursorShape;
-  c.textAttr = s.textAttr;
-  c.window = s.textWindow;
+  console::PutScreenState(s.screen);
 
   Windows.stack = s.stack;
   Windows.count = s.count;
@@ -180,19 +175,7 @@ void RestoreLesson(const LessonSnapshot& s) {
   Windows.allocatedBuffers = buffers > 0 ? buffers : 0;
 
   Menu& m = LessonMenu;
-  m.x = s.menuX;
-  m.y = s.menuY;
-  m.lessonForm = s.menuLessonForm;
-  m.items = s.menuItems;
-  m.hook = s.menuHook;
-  m.hookDone = s.menuHookDone;
-  m.top = s.menuTop;
-  m.bottom = s.menuBottom;
-  m.count = s.menuCount;
-  m.rows = s.menuRows;
-  m.width = s.menuWidth;
-  m.current = s.menuCurrent;
-  m.parent = s.menuParent;
+  CopyMenuFields(m, s.menu);
 
   MsgBox.spareCurrent = s.spareCurrent;
   MsgBox.savedCursorShape = s.boxCursorShape;

@@ -167,11 +167,10 @@ void UnwindForStepBack() {
 
 bool Replaying() { return StepBack.journal.replaying; }
 
-// The sounds lesson plays tunes and sets no variables: it has no steps to
-// take back, and Backspace there only beeps. Its repeating effects test for
-// a key many times a second for as long as they play; none of that is
-// recorded, since no pass of it is ever run again.
-bool LessonHasSteps() { return Shell.LessonNumber != 20; }
+// A lesson without steps (its record says so) has nothing to take back:
+// Backspace there only beeps, and none of its key tests is recorded, since
+// no pass of it is ever run again.
+bool LessonHasSteps() { return CurrentLessonFacts().hasSteps; }
 
 }  // namespace
 

@@ -27,25 +27,50 @@
 #include "lessons/topics/sorting.h"
 #include "lessons/topics/stacks.h"
 
+namespace {
+
+// The lessons in the order of their numbers: the order of the main menus.
+constexpr std::array<const LessonRecord*, 28> kLessonTable = {
+    &IntegersLessonRecord,   &WordsLessonRecord,      &CharsLessonRecord,
+    &RealsLessonRecord,      &IfLessonRecord,         &CaseLessonRecord,
+    &ForLessonRecord,        &WhileLessonRecord,      &RepeatLessonRecord,
+    &ScalarLessonRecord,     &SetsLessonRecord,       &StringsLessonRecord,
+    &ArraysLessonRecord,     &RecordsLessonRecord,    &ProceduresLessonRecord,
+    &ParametersLessonRecord, &TextFileLessonRecord,   &TypedFileLessonRecord,
+    &ColoursLessonRecord,    &SoundsLessonRecord,     &WindowsLessonRecord,
+    &SortingLessonRecord,    &StacksLessonRecord,     &RecursionLessonRecord,
+    &PointersLessonRecord,   &HeapLessonRecord,       &LinkedListLessonRecord,
+    &BinaryTreeLessonRecord,
+};
+
+}  // namespace
+
+std::span<const LessonRecord* const> LessonTable() { return kLessonTable; }
+
+const LessonRecord* FindLesson(int n) {
+  for (const LessonRecord* lesson : kLessonTable)
+    if (lesson->number == n) return lesson;
+  return nullptr;
+}
+
 LessonProc LessonProcedure(int n) {
-  // Lesson n as the main menu tree numbers it.
-  static constexpr std::array<LessonProc, 29> kLessons = {
-      nullptr,
-      &IntegersLesson,   &WordsLesson,      &CharsLesson,      &RealsLesson,
-      &IfLesson,         &CaseLesson,       &ForLesson,        &WhileLesson,
-      &RepeatLesson,     &ScalarLesson,     &SetsLesson,       &StringsLesson,
-      &ArraysLesson,     &RecordsLesson,    &ProceduresLesson, &ParametersLesson,
-      &TextFileLesson,   &TypedFileLesson,  &ColoursLesson,    &SoundsLesson,
-      &WindowsLesson,    &SortingLesson,    &StacksLesson,     &RecursionLesson,
-      &PointersLesson,   &HeapLesson,       &LinkedListLesson, &BinaryTreeLesson,
-  };
-  return n >= 1 && n <= 28 ? kLessons[n] : nullptr;
+  const LessonRecord* lesson = FindLesson(n);
+  return lesson ? lesson->run : nullptr;
+}
+
+const LessonFacts* LessonFactsOf(int n) {
+  const LessonRecord* lesson = FindLesson(n);
+  return lesson ? &lesson->facts : nullptr;
+}
+
+const LessonRecord* LessonInGroup(LessonGroup group, int item) {
+  int seen = 0;
+  for (const LessonRecord* lesson : kLessonTable)
+    if (lesson->group == group && ++seen == item) return lesson;
+  return nullptr;
 }
 
 void ResetLessonsState() {
-  // The lessons that hold blocks of the program's memory give them back.
-  ResetLinkedListState();
-  ResetBinaryTreeState();
-  ResetHeapModelState();
-  ResetSortingState();
+  for (const LessonRecord* lesson : kLessonTable)
+    if (lesson->reset) lesson->reset();
 }

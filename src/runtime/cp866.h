@@ -150,6 +150,9 @@ consteval std::array<char, Cp866Length<L>() + 1> Cp866Bytes() {
   }
   return out;
 }
+
+template <Utf8Literal L>
+inline constexpr auto kCp866Bytes = Cp866Bytes<L>();
 }  // namespace detail
 
 }  // namespace cp866
@@ -157,6 +160,12 @@ consteval std::array<char, Cp866Length<L>() + 1> Cp866Bytes() {
 // "Текст"_cp: the CP866 bytes of a UTF-8 literal, as a std::string.
 template <cp866::detail::Utf8Literal L>
 std::string operator""_cp() {
-  static constexpr auto bytes = cp866::detail::Cp866Bytes<L>();
+  const auto& bytes = cp866::detail::kCp866Bytes<L>;
   return std::string(bytes.data(), bytes.size() - 1);
+}
+
+// "Текст"_cpz: the same bytes as a constant C string, for constant tables.
+template <cp866::detail::Utf8Literal L>
+consteval const char* operator""_cpz() {
+  return cp866::detail::kCp866Bytes<L>.data();
 }

@@ -137,14 +137,15 @@ namespace {
 // the lessons that step through a listing have keys of their own.
 std::string_view LessonKeyBar(std::string_view text) {
   if (text != kStandardLessonBar) return text;
-  switch (Shell.LessonNumber) {
-    case 20:
+  switch (CurrentLessonFacts().keyBar) {
+    case KeyBarKind::kSounds:
       return kSoundsBar;
-    case 5: case 6: case 7: case 8: case 9: case 15: case 16: case 24:
+    case KeyBarKind::kStepping:
       return kSteppingBar;
-    default:
-      return text;
+    case KeyBarKind::kStandard:
+      break;
   }
+  return text;
 }
 
 // Writes a piece of the bar at the console cursor. Nothing is written into
@@ -169,7 +170,7 @@ void ShowKeyBar(std::string_view text) {
   const ColorSet& colours = ColourSet(kKeyBarColours);
 
   // The bar is drawn on the whole screen, whatever text window a lesson set.
-  const console::TextWindow textWindow = console::Console.window;
+  const console::TextWindow textWindow = console::CurrentWindow();
   console::ResetWindow();
   console::SetCursor(1, console::kRows);
   console::SetTextAttr(colours[kNormal]);
@@ -191,7 +192,7 @@ void ShowKeyBar(std::string_view text) {
     }
   }
 
-  console::Console.window = textWindow;
+  console::RestoreWindow(textWindow);
   if (const WindowDesc* w = Windows.current) GotoWindowXY(w->cursorX, w->cursorY);
 }
 

@@ -21,23 +21,6 @@ void ResetMenuTreeState() { MenuTree = MenuTreeState{}; }
 
 namespace {
 
-// The topic submenus in the order of their lesson numbers.
-struct LessonGroup {
-  Menu* menu;
-  int firstLesson;  // lesson number of item 1, less one
-};
-
-const std::string kElementsItems[] = {
-    "Целые   "_cp,       "Слова"_cp,          "Символы   "_cp,
-    "Вещественные"_cp,   "If оператор "_cp,   "Case оператор "_cp,
-    "For цикл"_cp,       "While цикл"_cp,     "Repeat until цикл"_cp,
-    "Скалярный тип   "_cp, "Множ"_cp,         "Строки "_cp,
-    "Массив"_cp,         "Записи "_cp,        "Процедуры / Функции "_cp,
-    "Передача парамет."_cp, "Текст-файл"_cp,  "Типир.файлы"_cp};
-const std::string kScreensItems[] = {"Цвета"_cp, "Звуки"_cp, "Окна   "_cp};
-const std::string kOtherItems[] = {
-    "Сортир."_cp,  "Стеки "_cp,       "Рекурсия "_cp,    "Указат. "_cp,
-    "Распредел. кучи"_cp, "Связ. списки"_cp, "Дв.деревья  "_cp};
 const std::string kColourTargetItems[] = {
     "Спр. Окно  "_cp,     "Диал. Окно "_cp,   "Окно Примера  "_cp,
     "Окно объявления   "_cp, "Исходн. текст"_cp, "Окно В/Выв"_cp,
@@ -50,6 +33,15 @@ void AddActions(Menu& menu, const std::string (&texts)[N], void (*action)()) {
   for (std::size_t i = 0; i < N; ++i)
     MenuAddItem(menu, static_cast<int>(i + 1), texts[i], kActionItem, action);
 }
+
+// The lessons of a group, each an item of its menu, in the table's order.
+void AddLessons(Menu& menu, LessonGroup group) {
+  for (int n = 1; const LessonRecord* lesson = LessonInGroup(group, n); ++n)
+    MenuAddItem(menu, n, lesson->menuText, kActionItem, &StartLesson);
+}
+
+// The group of the main menu's item n (1..3).
+LessonGroup GroupOfMainItem(int n) { return static_cast<LessonGroup>(n); }
 
 void InitSubmenu(Menu& menu, const std::string& title, void (*hook)(), Menu& parent) {
   MenuClear(menu);
@@ -68,11 +60,11 @@ void BuildMenuTree() {
   MenuAddItem(MainMenu, 5, "Стоп"_cp, kActionItem, &StopProgram);
 
   InitSubmenu(ElementsMenu, "Основные  элементы "_cp, nullptr, MainMenu);
-  AddActions(ElementsMenu, kElementsItems, &StartLesson);
+  AddLessons(ElementsMenu, LessonGroup::kBasicElements);
   InitSubmenu(ScreensSoundsMenu, "Экраны и Звуки"_cp, &SelectMenuHotKeys, MainMenu);
-  AddActions(ScreensSoundsMenu, kScreensItems, &StartLesson);
+  AddLessons(ScreensSoundsMenu, LessonGroup::kScreensAndSounds);
   InitSubmenu(OtherTopicsMenu, "Другие заглавия"_cp, nullptr, MainMenu);
-  AddActions(OtherTopicsMenu, kOtherItems, &StartLesson);
+  AddLessons(OtherTopicsMenu, LessonGroup::kOtherTopics);
 
   InitSubmenu(ModesMenu, "Режимы "_cp, &RefreshModeItems, MainMenu);
   MenuAddItem(ModesMenu, 1, "Устан.  Цветов"_cp, kSubmenuItem, &ColourTargetMenu);
@@ -95,14 +87,15 @@ void StartLesson() {
   ClearQuestionsLoaded();
   Menu& group = *CurrentMenu->parent;
   const int n = CurrentMenu->current;
-  const int base = group.current == 1 ? 0 : group.current == 2 ? 18 : 21;
-  Shell.LessonNumber = static_cast<std::uint8_t>(base + n);
+  const LessonRecord* lesson = LessonInGroup(GroupOfMainItem(group.current), n);
+  if (!lesson) return;
+  Shell.LessonNumber = static_cast<std::uint8_t>(lesson->number);
   LessonName = " "_cp + TrimRight(Truncate(CurrentMenu->Item(n).text, 40)) + " ";
 
   Window(kQuestionsWindow).title = Truncate(LessonName + "Диал "_cp, 78);
   Window(kHelpWindow).title = Truncate(LessonName + "Спр. "_cp, 78);
   LessonMenu.x = 0;
-  RunLesson(LessonProcedure(Shell.LessonNumber));
+  RunLesson(lesson->run);
 
   // The lesson screen's windows go, and the screen is cleared; the menu loop
   // then draws the path from the main menu down to the group again.

@@ -18,7 +18,7 @@ const std::string kColourAttributeItems[6] = {
     "Обычн.Текст"_cp,      "Выделенный текст"_cp, "Негативный  "_cp};
 
 void RefreshModeItems() {
-  ModesMenu.Item(2).text = console::Console.snowWait ? "Ждать снега         Да "_cp
+  ModesMenu.Item(2).text = console::SnowWait() ? "Ждать снега         Да "_cp
                                                      : "Ждать снега         Нет"_cp;
   ModesMenu.Item(3).text = ShowHexBin() ? "Шест./Дв. значения Показ"_cp
                                         : "Шест./Дв. значения  Нет "_cp;
@@ -26,7 +26,7 @@ void RefreshModeItems() {
 
 void ToggleSnowWait() {
   if (!Screen.colourAdapter) return;
-  console::Console.snowWait = !console::Console.snowWait;
+  console::SetSnowWait(!console::SnowWait());
   RefreshModeItems();
   DrawMenu(ModesMenu);
 }

@@ -1,12 +1,17 @@
 #include "shell/settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include "console/console.h"
 #include "lesson/msgbox.h"
@@ -115,6 +120,9 @@ bool RewriteProgramFile(const std::filesystem::path& target, long blockAt,
   std::string temporary = target.string() + ".XXXXXX";
   FileHandle out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (out.get() < 0) throw FileFailure{IOCodeOfOpenError(errno)};
+  // Held until the new file is closed: another course starting in the same
+  // folder meanwhile leaves it alone (RemoveStaleSaveCopies).
+  ::flock(out.get(), LOCK_SH);
   KeepScratchFile(temporary.c_str());
   const auto fail = [&](int code) {
     ::unlink(temporary.c_str());
@@ -142,9 +150,50 @@ std::filesystem::path ProgramFileTarget() {
   return target;
 }
 
+// A save's new file is named NIMBO.EXE, a dot and six letters or digits.
+bool IsSaveCopyName(std::string_view name) {
+  const std::string_view program = kProgramFileName;
+  if (name.size() != program.size() + 7 || name.substr(0, program.size()) != program ||
+      name[program.size()] != '.')
+    return false;
+  return std::all_of(name.end() - 6, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// How long a save's new file stays untouched before it counts as left by a
+// save that never finished: a save writes it in a moment.
+constexpr std::time_t kStaleSaveCopyAge = 60;
+
+// True when the entry is a save's new file that no save is writing: a
+// regular file of the learner's (never what a link points to), last written
+// over a minute ago, and not locked by a save.
+bool IsStaleSaveCopy(int folder, const char* name) {
+  struct stat seen {};
+  if (::fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
+      seen.st_uid != ::geteuid())
+    return false;
+  if (std::time(nullptr) - seen.st_mtime < kStaleSaveCopyAge) return false;
+  FileHandle copy(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat opened {};
+  if (copy.get() < 0 || ::fstat(copy.get(), &opened) != 0 || opened.st_dev != seen.st_dev ||
+      opened.st_ino != seen.st_ino)
+    return false;
+  return ::flock(copy.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
 }  // namespace
 
 long FindSettingsMarker() { return FindSettingsMarker(kProgramFileName); }
+
+void RemoveStaleSaveCopies() {
+  DIR* folder = ::opendir(ProgramFileTarget().parent_path().c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (IsSaveCopyName(entry->d_name) && IsStaleSaveCopy(::dirfd(folder), entry->d_name))
+      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
 
 void SaveSettings() {
   if (!FileExists(kProgramFileName)) {
@@ -156,7 +205,7 @@ void SaveSettings() {
     RequireWritable(kProgramFileName);
     const long marker = FindSettingsMarker();
     SettingsBlock saved = SavedSettings;
-    saved.snowWait = console::Console.snowWait ? 1 : 0;
+    saved.snowWait = console::SnowWait() ? 1 : 0;
     saved.savedMark = 1;
     if (marker >= 0 && RewriteProgramFile(ProgramFileTarget(), marker + kSettingsMarkerSize,
                                           SettingsToBytes(saved)))

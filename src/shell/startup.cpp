@@ -70,7 +70,7 @@ void RunShell() {
   Menu* const lastLessonGroup = PresetLastLesson();
   ShowStartWindow();
   ShowProgressNotices();
-  if (SavedSettings.savedMark) console::Console.snowWait = SavedSettings.snowWait != 0;
+  if (SavedSettings.savedMark) console::SetSnowWait(SavedSettings.snowWait != 0);
   SetHotKeys(3);
   Window(kHelpWindow).title = "  Подсказка "_cp;
   Shell.LessonNumber = 0;
@@ -96,6 +96,7 @@ int RunProgram(console::Host& host, std::ostream& out, const std::string& progra
     InitScreen();
     InitWindows();
     ReserveErrorBoxMemory();
+    RemoveStaleSaveCopies();
     LoadSettingsFromProgramFile(programFile);
     OpenHelpFile();
     StartProgress();

@@ -47,5 +47,5 @@ void ResetAllState() {
   ResetSavedSettings();
   ResetRandomState();
   ResetProgramEndState();
-  Shell = ShellState{};
+  Shell = ShellState{.factsOf = &LessonFactsOf};
 }

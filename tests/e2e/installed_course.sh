@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The installed course: `make install` into a DESTDIR lays out the program,
-# the `nimbo` command, the desktop entry and the icon; `nimbo` makes the
-# learner's course folder under XDG_DATA_HOME, copies the course into it and
-# runs it there (help texts written with F2 land in it); a mode saved there
-# survives a re-install of a newer build; links planted in the folder are
-# replaced, never followed; `make uninstall` takes everything away again.
+# The installed course: `make install` into a DESTDIR lays out the program
+# (stripped, with its settings trailer), the `nimbo` command, the desktop
+# entry (which desktop-file-validate passes without a remark) and the icon;
+# `nimbo` makes the learner's course folder under XDG_DATA_HOME, copies the
+# course into it and runs it there (help texts written with F2 land in it); a
+# mode saved there survives a re-install of a newer build; links planted in
+# the folder are replaced, never followed; `make uninstall` takes everything
+# away again. (The folder's rights, damaged copies and what stops `nimbo`:
+# installed_folder.sh.)
 source "$(dirname "$0")/lib/tmux.bash"
 build=$(cd "$1/.." && pwd)
 work=$(mktemp -d)
@@ -38,7 +41,21 @@ for f in usr/bin/nimbo usr/share/nimbo/NIMBO.EXE usr/share/nimbo/NIMBO.HLP \
   [ -f "$dest/$f" ] || fail "not installed: $f"
 done
 [ -x "$dest/usr/bin/nimbo" ] || fail "the nimbo command is not executable"
-cmp -s "$dest/usr/share/nimbo/NIMBO.EXE" "$1/NIMBO.EXE" || fail "the installed NIMBO.EXE is not the built one"
+# The installed program is the built one stripped, with a trailer of its own
+# that the course finds where the build puts it.
+installed=$dest/usr/share/nimbo/NIMBO.EXE
+cmp -s "$installed" "$build/install/NIMBO.EXE" || fail "the installed NIMBO.EXE is not the built one"
+sections=$(readelf -S -W "$installed") || fail "the installed NIMBO.EXE is no program"
+if grep -qE '\.debug_|\.symtab' <<<"$sections"; then
+  fail "the installed NIMBO.EXE is not stripped: $(grep -oE '\.(debug_[a-z]+|symtab)' <<<"$sections" | tr '\n' ' ')"
+fi
+cmp -s <(tail -c 1300 "$installed" | head -c 184) <(tail -c 1300 "$1/NIMBO.EXE" | head -c 184) \
+  || fail "the installed NIMBO.EXE has not the delivered settings trailer 1300 bytes before its end"
+"$installed" --help >/dev/null || fail "the installed NIMBO.EXE does not run"
+desktop=$dest/usr/share/applications/nimbo.desktop
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (desktop-file-utils)"
+said=$(desktop-file-validate "$desktop" 2>&1) || fail "the desktop entry is refused: $said"
+[ -z "$said" ] || fail "desktop-file-validate finds fault with the desktop entry: $said"
 grep -qx "Exec=nimbo --window" "$dest/usr/share/applications/nimbo.desktop" || fail "desktop entry does not open the window"
 
 # A link planted where the help file's copy goes must not be written through.
@@ -81,10 +98,12 @@ expect_clean_exit
 [ "$(hex_flag "$course/NIMBO.EXE")" = 1 ] || fail "the mode was not saved into the learner's NIMBO.EXE"
 [ "$(hex_flag "$dest/usr/share/nimbo/NIMBO.EXE")" = 0 ] || fail "the save wrote into the installed NIMBO.EXE"
 
-# ---- A re-install of a newer build: copied anew, the saved mode kept. ----
-touch "$1/NIMBO.EXE"
+# ---- A re-install of a newer build: copied anew, the saved mode kept. The
+# newer build differs from the old one in a byte of its trailer's padding. ----
 install_course
-cmp -s "$dest/usr/share/nimbo/NIMBO.EXE" "$1/NIMBO.EXE" || fail "the re-install did not install NIMBO.EXE"
+cmp -s "$installed" "$build/install/NIMBO.EXE" || fail "the re-install did not install NIMBO.EXE"
+{ head -c -10 "$installed"; printf 'N'; tail -c 9 "$installed"; } >"$work/newer"
+cat "$work/newer" >"$installed"
 saved_copy=$(stat -c %i "$course/NIMBO.EXE")
 launch_installed
 tmux_wait_for "Вельмира" || fail "the re-installed course did not start"
@@ -106,7 +125,7 @@ outside=$(cmp -l "$course/NIMBO.EXE" "$dest/usr/share/nimbo/NIMBO.EXE" \
 # finds it there, so the saved mode is carried there too, both ways. ----
 for extra in 100 0; do
   installed=$dest/usr/share/nimbo/NIMBO.EXE
-  { cat "$1/NIMBO.EXE"; head -c "$extra" /dev/zero; } >"$work/newer"
+  { cat "$build/install/NIMBO.EXE"; head -c "$extra" /dev/zero; } >"$work/newer"
   cat "$work/newer" >"$installed"
   touch -d "+$((extra + 1)) seconds" "$installed"
   XDG_DATA_HOME=$data "$dest/usr/bin/nimbo" --help >/dev/null || fail "nimbo --help failed"

@@ -5,14 +5,7 @@
 # libraries print shows on the screen.
 source "$(dirname "$0")/lib/tmux.bash"
 source "$(dirname "$0")/lib/tones.bash"
-run_dir=$(copy_run_dir "$1")
-remove_at_exit "$run_dir"
-tones="$run_dir/tones.raw"
-
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
-tmux_launch "$run_dir"
-tmux_wait_for "Вельмира" || fail "no start window"
-tmux_leave_start_window
+start_with_disk_audio "$1"
 [ -e "$tones" ] && fail "the audio device was opened at start-up"
 
 # Основные элементы -> Целые; Readln(X) 7, Readln(Y) 0, "Z := X div Y;".

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every include of the course's sources points down the layers (or stays in
 # its own layer): runtime < console < screen < menu < lesson < lessons <
-# shell. A file of src/<layer>/ (at any depth) may include "<other>/..." only
-# for an <other> below or equal to <layer>. A folder of src/ outside this
-# order is refused too, so that a new one gets its place first. Files right
-# in src/ (main.cpp) stand above every layer.
+# shell. A file of src/<layer>/ (at any depth) may include "<other>/..."
+# (or <other/...>, or a path through ../ that comes to src/<other>/) only
+# for an <other> below or equal to <layer>; a path that leaves src/ is
+# refused. A folder of src/ outside this order is refused too, so that a
+# new one gets its place first. Files right in src/ (main.cpp) stand above
+# every layer.
 #
 # Usage: check_layers.sh <src folder>. Prints one line per fault and exits
 # with 1 when there is any, 0 otherwise.
@@ -36,6 +38,21 @@ while IFS= read -r -d '' file; do
   [ "$own" -lt 0 ] && continue
   while IFS=: read -r line target; do
     [ -n "$target" ] || continue
+    # A path that climbs (../) or starts at the file's own folder (./) is
+    # the path it names under src/; one that leaves src/ is refused.
+    case "$target" in
+      ../*|./*|*/../*|*/./*)
+        resolved=$(realpath -m --relative-to="$src" "$(dirname "$file")/$target")
+        case "$resolved" in
+          ../*|..)
+            echo "src/$relative:$line: $layer includes $target outside the course's sources"
+            faults=$((faults + 1))
+            continue
+            ;;
+        esac
+        target=$resolved
+        ;;
+    esac
     other=${target%%/*}
     [ "$other" = "$target" ] && continue  # a header without a folder
     rank=$(rank_of "$other")
@@ -44,8 +61,8 @@ while IFS= read -r -d '' file; do
       echo "src/$relative:$line: $layer includes $target of the higher layer $other"
       faults=$((faults + 1))
     fi
-  done < <(awk '/^[ \t]*#[ \t]*include[ \t]*"/ {
-                 target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+  done < <(awk '/^[ \t]*#[ \t]*include[ \t]*["<]/ {
+                 target = $0; sub(/^[^"<]*["<]/, "", target); sub(/[">].*/, "", target)
                  print FNR ":" target }' "$file")
 done < <(find "$src" -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 

@@ -22,6 +22,12 @@ cases=(
   'screen/keys.cpp|#include "gtest/gtest.h"|0'
   'main.cpp|#include "shell/startup.h"|0'
   'fuzz/decoder.cpp|#include "runtime/cp866.h"|1'
+  'screen/keys.cpp|#include "../shell/startup.h"|1'
+  'lesson/lessonrun.cpp|#include "./../lessons/lessons.h"|1'
+  'runtime/random.h|#include <console/host.h>|1'
+  'screen/keys.cpp|#include "../../tests/support/run_dir.h"|1'
+  'lessons/basic/sets.cpp|#include "../../lesson/vartable.h"|0'
+  'screen/keys.cpp|#include <gtest/gtest.h>|0'
 )
 
 for entry in "${cases[@]}"; do

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kMarker = "@#pascal";
 constexpr std::string_view kRefused = " refused";
 constexpr std::string_view kRemarksFrom = ", remarks from column ";
+constexpr std::string_view kRun = "run";
 
 // A help line as the viewer shows it: "~" switches dropped, "~~" a tilde.
 std::string VisibleText(std::string_view line) {
@@ -31,6 +32,18 @@ std::string VisibleText(std::string_view line) {
 
 void AppendLines(std::string& out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) out += line + "\n";
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  while (text.ends_with(' ')) text.pop_back();
+  return text;
+}
+
+// The text of a marker line after its marker character and one blank.
+std::string_view MarkerBody(std::string_view word) {
+  std::string_view body = word.substr(1);
+  if (body.starts_with(' ')) body.remove_prefix(1);
+  return body;
 }
 
 }  // namespace
@@ -59,10 +72,21 @@ std::vector<MarkedText> ReadMarkedTexts(const std::string& source, const std::st
           continue;
         }
         std::string text;
-        std::string_view body = word.substr(1);
-        if (body.starts_with(' ')) body.remove_prefix(1);
-        if (!cp866::FromUtf8(body, text)) error(number, "the wrapper line is not CP866");
+        if (!cp866::FromUtf8(MarkerBody(word), text)) error(number, "the wrapper line is not CP866");
         (word[0] == '<' ? current.before : current.after).push_back(text);
+        continue;
+      }
+      if (word.starts_with('?') || word.starts_with('=')) {
+        const bool input = word[0] == '?';
+        if (!open || current.runs.empty()) {
+          error(number, std::string(input ? "an input" : "a printed") +
+                            " line outside a run (it follows \"@#pascal run\")");
+          continue;
+        }
+        std::string text;
+        if (!cp866::FromUtf8(MarkerBody(word), text)) error(number, "the run's line is not CP866");
+        TextRun& run = current.runs.back();
+        (input ? run.input : run.printed).push_back(text);
         continue;
       }
       if (!word.starts_with(' ')) {
@@ -71,10 +95,27 @@ std::vector<MarkedText> ReadMarkedTexts(const std::string& source, const std::st
       }
       word.remove_prefix(1);
       if (word == "end") {
+        current.endLine = number;
         if (!open) error(number, "\"@#pascal end\" without an open text");
         else if (current.shown.empty()) error(number, "a marked text without help lines");
         else texts.push_back(current);
         open = false;
+        continue;
+      }
+      if (word == kRun || word.starts_with(std::string(kRun) + ' ')) {
+        TextRun run;
+        run.line = number;
+        std::string_view setUp = word.substr(kRun.size());
+        if (setUp.starts_with(' ')) setUp.remove_prefix(1);
+        if (!cp866::FromUtf8(setUp, run.setUp)) error(number, "the run's statements are not CP866");
+        if (!open) {
+          error(number, "\"@#pascal run\" outside a marked text");
+          continue;
+        }
+        if (current.refused) error(number, "a text shown as a mistake does not compile, so it has no run");
+        if (current.kind == TextKind::kProgram && !run.setUp.empty())
+          error(number, "a whole program runs as it stands: its run takes input lines, no statements");
+        current.runs.push_back(run);
         continue;
       }
       if (open) error(number, "a marked text opens inside the one opened at line " +
@@ -135,7 +176,9 @@ std::vector<MarkedText> ReadMarkedTexts(const std::string& source, const std::st
   return texts;
 }
 
-std::string ProgramOf(const MarkedText& text) {
+std::string ProgramOf(const MarkedText& text) { return ProgramOf(text, TextRun{}); }
+
+std::string ProgramOf(const MarkedText& text, const TextRun& run) {
   std::string out;
   if (text.kind == TextKind::kProgram) {
     AppendLines(out, text.before);
@@ -143,19 +186,43 @@ std::string ProgramOf(const MarkedText& text) {
     AppendLines(out, text.after);
     return out;
   }
+  const std::string setUp = run.setUp.empty() ? "" : run.setUp + "\n";
   out = "program HelpExample;\n";
   AppendLines(out, text.before);
   if (text.kind == TextKind::kDeclarations) {
     AppendLines(out, text.shown);
     AppendLines(out, text.after);
-    out += "begin\nend.\n";
+    out += "begin\n" + setUp + "end.\n";
   } else {
-    out += "begin\n";
+    out += "begin\n" + setUp;
     AppendLines(out, text.shown);
     AppendLines(out, text.after);
     out += "end.\n";
   }
   return out;
+}
+
+std::string OutputDifference(const std::vector<std::string>& stated,
+                             const std::vector<std::string>& printed) {
+  std::string difference;
+  const std::size_t lines = std::max(stated.size(), printed.size());
+  for (std::size_t i = 0; i < lines && difference.empty(); ++i) {
+    const std::string said = i < stated.size() ? WithoutTrailingBlanks(stated[i]) : "";
+    const std::string got = i < printed.size() ? WithoutTrailingBlanks(printed[i]) : "";
+    if (i >= stated.size())
+      difference = "it prints more than the help says, from line " + std::to_string(i + 1) + ": \"" +
+                   cp866::ToUtf8(got) + "\"";
+    else if (i >= printed.size())
+      difference = "it stops after " + std::to_string(i) + " lines; the help says line " +
+                   std::to_string(i + 1) + " is \"" + cp866::ToUtf8(said) + "\"";
+    else if (said != got)
+      difference = "line " + std::to_string(i + 1) + ": the help says \"" + cp866::ToUtf8(said) +
+                   "\", it prints \"" + cp866::ToUtf8(got) + "\"";
+  }
+  if (difference.empty()) return "";
+  difference += "\nit prints:\n";
+  for (const std::string& line : printed) difference += "  | " + cp866::ToUtf8(line) + "\n";
+  return difference;
 }
 
 }  // namespace pascal

@@ -118,12 +118,12 @@ class LessonDriver : public shelltest::ShellScenario {
     }
     if (OnScreen("рестарт   примера")) {
       s.outcome.finished = true;
-      host.AddExtended(shelltest::kScanAltX);
+      host.AddExtended(kScanAltX);
       return;
     }
     if (++s.steps > 3000) {
       s.outcome.failure = "the lesson did not reach its end within 3000 steps";
-      host.AddExtended(shelltest::kScanAltX);
+      host.AddExtended(kScanAltX);
       return;
     }
     s.executed = Listing.highlighted;
@@ -131,14 +131,14 @@ class LessonDriver : public shelltest::ShellScenario {
     if (s.executed != 0 && ListingLine(s.executed).find("Readln(") != std::string::npos) {
       if (s.nextInput == s.inputs.size()) {
         s.outcome.failure = "the lesson reads more values than the table gives";
-        host.AddExtended(shelltest::kScanAltX);
+        host.AddExtended(kScanAltX);
         return;
       }
       for (unsigned char c : s.inputs[s.nextInput++]) Key(c);
       Key(13);
     } else if (!OnScreen("старт   примера") && s.executed == 0) {
       s.outcome.failure = "neither a highlighted line nor a start prompt:\n" + probe::ScreenText();
-      host.AddExtended(shelltest::kScanAltX);
+      host.AddExtended(kScanAltX);
       return;
     }
     host.AddCheck([this, &s] { Step(s); });

@@ -22,10 +22,6 @@ using probe::CharAt;
 using probe::RowBytes;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // Screen rows of the data window's variable rows (three variables: the
 // divider on row 18, header and rule below it).
 constexpr int kRowC = 21, kRowX = 22, kRowY = 23;

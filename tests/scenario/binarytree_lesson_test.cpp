@@ -23,10 +23,6 @@ using probe::AttrAt;
 using probe::CharAt;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // The data window's row of C (one variable: the divider on row 20).
 constexpr int kRowC = 23;
 

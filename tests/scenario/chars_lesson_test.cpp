@@ -20,10 +20,6 @@ namespace {
 using probe::RowBytes;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // Screen rows of the data window's variable rows (four variables: the
 // divider on row 17, header and rule below it).
 constexpr int kRowC1 = 20, kRowC2 = 21, kRowC3 = 22, kRowX = 23;

@@ -19,10 +19,6 @@ namespace {
 using probe::AttrAt;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // The bit row as the picture writes it: a digit and two blanks per bit.
 std::string BitRow(std::uint8_t color) {
   std::string s;

@@ -98,11 +98,10 @@ struct EchoLabBuild {
   fs::path dir, program;  // program empty when the compiler refused
   std::string log;        // the compiler's output
   EchoLabBuild() {
-    const char* runDir = std::getenv("NIMBO_RUN_DIR");
     std::string pattern = (fs::temp_directory_path() / "nimbo-echolab-XXXXXX").string();
-    if (!runDir || !mkdtemp(pattern.data())) return;
+    if (!mkdtemp(pattern.data())) return;
     dir = pattern;
-    fs::copy_file(fs::path(runDir) / "ECHOLAB.PAS", dir / "ECHOLAB.PAS");
+    fs::copy_file(RunDir() / "ECHOLAB.PAS", dir / "ECHOLAB.PAS");
     std::ofstream(dir / "crt.pas") << kStandInCrt;
     const std::string command =
         "cd '" + dir.string() + "' && fpc -Mtp -vew ECHOLAB.PAS > fpc.log 2>&1";

@@ -24,10 +24,6 @@ using probe::AttrAt;
 using probe::RowBytes;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // The statements by their menu item.
 enum Item {
   kNewP1 = 1, kNewP2, kDisposeP1, kDisposeP2, kReadX, kGetMemP1, kGetMemP2,

@@ -20,6 +20,7 @@
 #include "console/headless.h"
 #include "leafbind/helpwriter.h"
 #include "lesson/helpfile.h"
+#include "lesson/lessonrun.h"
 #include "lesson/msgbox.h"
 #include "runtime/cp866.h"
 #include "runtime/heap.h"
@@ -27,6 +28,7 @@
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
+#include "screen/shellstate.h"
 #include "screen/windows.h"
 #include "shell/settingsblock.h"
 #include "support/screen_probe.h"
@@ -220,6 +222,58 @@ TEST_F(HelpFileTest, LyingNumbersAreReadSafely) {
   SeekHelpFile(1L << 30);
   EXPECT_EQ(ReadHelpByte(), 0);
   EXPECT_EQ(ReadHelpLine(), "");
+}
+
+// An index may claim more introduction lines than the file holds. Those
+// past its end are empty paragraphs: a few of them move the text up, a
+// window's height of them leave the left window blank, and more of them
+// change nothing, so they cost the screen nothing either.
+TEST_F(HelpFileTest, IntroductionLinesPastTheEndOfTheFileLeaveTheWindowBlankAtOnce) {
+  leafbind::HelpTopics topics;
+  topics[3].introLines = {"Символы \\"_cp, "и коды."_cp};  // the last block of the file
+  const std::string bytes = leafbind::BuildHelpFile(topics);
+  const std::size_t entry3 = kHelpIndexOffset + 3 * kHelpIndexEntrySize;
+  const WindowDesc& left = Window(kLeftWindow);
+  const int rows = left.y2 - left.y1 - 1;
+  struct Shown {
+    std::string firstRow;
+    int cursorY = 0;
+    long screenWrites = 0;
+    bool blank = true;
+  };
+  const auto show = [&](std::uint32_t claimed) {
+    std::string file = bytes;
+    PutNumber(file, entry3 + 14, claimed, 2);
+    WriteHelpFile(file);
+    OpenHelpFile();
+    Shell.LessonNumber = 3;
+    const long before = Screen.screenWrites;
+    ShowIntroText();
+    Shown shown;
+    shown.screenWrites = Screen.screenWrites - before;
+    shown.cursorY = left.cursorY;
+    shown.firstRow = probe::RowText(left.y1 + 1, left.x1 + 2, left.x1 + 16);
+    for (int r = left.y1 + 1; r < left.y2; ++r)
+      shown.blank = shown.blank && probe::RowText(r, left.x1 + 1, left.x2 - 1).find_first_not_of(' ') ==
+                                       std::string::npos;
+    ResetHelpFileState();
+    return shown;
+  };
+  // As written: one paragraph of two joined lines.
+  EXPECT_EQ(show(2).firstRow, "Символы и коды.");
+  // Two empty paragraphs after it: the text stays, the cursor is two rows on.
+  const Shown two = show(4);
+  EXPECT_EQ(two.firstRow, "Символы и коды.");
+  EXPECT_EQ(two.cursorY, 3);
+  // Enough of them scroll the text out; the cursor stays on the last row.
+  const Shown scrolledOut = show(static_cast<std::uint32_t>(2 + rows + 1));
+  EXPECT_TRUE(scrolledOut.blank);
+  EXPECT_EQ(scrolledOut.cursorY, rows);
+  const Shown claimedMost = show(65535);
+  EXPECT_TRUE(claimedMost.blank);
+  EXPECT_EQ(claimedMost.cursorY, rows);
+  EXPECT_LE(claimedMost.screenWrites, show(1000).screenWrites);
+  EXPECT_LT(claimedMost.screenWrites, 100L * (rows + 2)) << "every empty line written on its own";
 }
 
 TEST_F(HelpFileTest, ReadFailuresEndTheProgram) {

@@ -63,9 +63,6 @@ constexpr int kCRow = 23;
 int ListingRow(int n) { return n + 2; }
 std::string IORow(int windowRow) { return RowText(1 + windowRow, kIOFrom, kIOTo); }
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
 bool LineHighlighted(int n) {
   return probe::RunHasAttr(ListingRow(n), kSourceFrom, kSourceTo,
                            Window(kSourceWindow).colours[kInverse]);

@@ -23,10 +23,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 class IntegersScenario : public ShellScenario {
  protected:
   void SetUp() override {

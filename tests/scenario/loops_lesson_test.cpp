@@ -65,9 +65,6 @@ std::string IORow(int windowRow) { return RowText(1 + windowRow, kIOFrom, kIOTo)
 // The value cell of a row of the short layout.
 std::string ValueCell(int screenRow) { return TrimLeft(TrimRight(RowText(screenRow, 22, 40))); }
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
 bool LineHighlighted(int n) {
   return probe::RunHasAttr(ListingRow(n), kSourceFrom, kSourceTo,
                            Window(kSourceWindow).colours[kInverse]);

@@ -21,6 +21,7 @@
 #include "screen/windows.h"
 #include "shell/settingsblock.h"
 #include "shell/startup.h"
+#include "support/scan_codes.h"
 #include "support/screen_probe.h"
 #include "support/clean_start.h"
 
@@ -34,11 +35,6 @@ inline constexpr std::uint8_t kHighAttr = kMenuSet[kHigh];
 inline constexpr std::uint8_t kInverseAttr = kMenuSet[kInverse];
 
 // Scan codes of the extended keys the scenarios press.
-enum Scan : std::uint8_t {
-  kScanAltR = 19, kScanAltX = 45, kScanF10 = 68, kScanHome = 71, kScanUp = 72,
-  kScanPgUp = 73, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
-};
-
 class MenuScenario : public testing::Test {
  protected:
   void SetUp() override {

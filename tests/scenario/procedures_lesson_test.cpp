@@ -95,9 +95,6 @@ std::string SourceText(int row) { return RowText(row, kSourceFrom, kSourceTo); }
 // The listing line as the source window shows it: one leading blank, padded.
 std::string Shown(const std::string& text) { return PadRight(" " + text, 26); }
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
 bool RowIn(int row, std::uint8_t attr) { return probe::RunHasAttr(row, kSourceFrom, kSourceTo, attr); }
 
 // The value cell of a data-window row in the short layout.

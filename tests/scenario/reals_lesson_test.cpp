@@ -19,10 +19,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // The data-window rows of X, Y and Z.
 constexpr int kRowX = 21, kRowY = 22, kRowZ = 23;
 

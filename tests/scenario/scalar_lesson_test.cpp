@@ -24,10 +24,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 const char* const kRefused = "Результат вне допустимого диапазона.  ";
 
 // Screen rows of the data window's variable rows (three variables).

@@ -20,10 +20,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // Screen rows of the data window's variable rows (four variables: the
 // divider on row 17, header and rule below it).
 constexpr int kRowS1 = 20, kRowS2 = 21, kRowS3 = 22, kRowC = 23;

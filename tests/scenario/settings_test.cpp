@@ -4,17 +4,21 @@
 // current directory, with a fake program file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,7 @@
 #include "screen/windows.h"
 #include "shell/settings.h"
 #include "shell/settingsblock.h"
+#include "shell/startup.h"
 #include "support/screen_probe.h"
 #include "support/clean_start.h"
 #include "support/run_dir.h"
@@ -321,12 +326,78 @@ TEST_F(SettingsTest, SavedSettingsComeBackAtTheNextStart) {
   EXPECT_EQ(SavedSettings.snowWait, 0);
 }
 
+// What saves killed halfway left beside the program goes at the next start;
+// nothing else does: not a save's file being written now (fresh, or locked
+// by its save), not what lies under another name, not a link or what it
+// points to, nothing but a regular file, and no file of another user's.
+TEST_F(SettingsTest, StartRemovesOnlyTheStaleFilesOfUnfinishedSaves) {
+  const auto age = [](const char* name, int seconds) {
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+  };
+  int lockedBySave = -1;
+  struct Case {
+    const char* name;
+    std::function<void(const char*)> plant;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"NIMBO.EXE.a1B2c3", [&](const char* n) { WriteFile(n, Filler(900)); age(n, 120); }, true},
+      {"NIMBO.EXE.Zz9900", [&](const char* n) { WriteFile(n, Filler(900)); age(n, 61); }, true},
+      {"NIMBO.EXE.fresh1", [&](const char* n) { WriteFile(n, Filler(900)); age(n, 5); }, false},
+      {"NIMBO.EXE.locked", [&](const char* n) {
+         WriteFile(n, Filler(900));
+         age(n, 3600);
+         lockedBySave = ::open(n, O_RDONLY | O_CLOEXEC);
+         ::flock(lockedBySave, LOCK_SH);
+       }, false},
+      {"NIMBO.EXE.link12", [&](const char* n) {
+         WriteFile("elsewhere.bin", Filler(900));
+         age("elsewhere.bin", 120);
+         fs::create_symlink("elsewhere.bin", n);
+       }, false},
+      {"NIMBO.EXE.dir123", [](const char* n) { fs::create_directory(n); }, false},
+      {"NIMBO.EXE.fifo12", [&](const char* n) { ::mkfifo(n, 0600); age(n, 120); }, false},
+      {"NIMBO.EXE.abc12", [&](const char* n) { WriteFile(n, Filler(9)); age(n, 120); }, false},
+      {"NIMBO.EXE.abc1234", [&](const char* n) { WriteFile(n, Filler(9)); age(n, 120); }, false},
+      {"NIMBO.EXE.ab-c12", [&](const char* n) { WriteFile(n, Filler(9)); age(n, 120); }, false},
+      {"NIMBO.HLP.abc123", [&](const char* n) { WriteFile(n, Filler(9)); age(n, 120); }, false},
+      {"NIMBO.EXEXabc123", [&](const char* n) { WriteFile(n, Filler(9)); age(n, 120); }, false},
+  };
+  WriteFile("NIMBO.EXE", DeliveredProgram());
+  for (const Case& c : cases) c.plant(c.name);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    WriteFile("NIMBO.EXE.others", Filler(900));
+    age("NIMBO.EXE.others", 120);
+    ASSERT_EQ(::chown("NIMBO.EXE.others", 65534, 65534), 0);
+  }
+
+  std::ostringstream out;
+  host.AddCheck([] { Fatal("stop"); });  // at the first key wait, the start-up long done
+  EXPECT_EQ(RunProgram(host, out, "NIMBO.EXE"), 0);
+  for (const Case& c : cases)
+    EXPECT_EQ(!fs::exists(fs::symlink_status(c.name)), c.removed) << c.name;
+  EXPECT_TRUE(fs::exists("elsewhere.bin"));
+  if (root) {
+    EXPECT_TRUE(fs::exists("NIMBO.EXE.others")) << "another user's file went";
+  }
+  ::close(lockedBySave);
+}
+
+// The run folder's program and the stripped one that is installed.
 TEST_F(SettingsTest, TheBuiltProgramFileCarriesTheTrailer) {
   const fs::path program = RunDir() / "NIMBO.EXE";
   if (!fs::exists(program)) GTEST_SKIP() << "NIMBO.EXE is not built";
-  const long size = static_cast<long>(fs::file_size(program));
-  EXPECT_EQ(FindSettingsMarker(program.string()), size - kSettingsMarkerFromEnd);
-  EXPECT_TRUE(LoadSettingsFromProgramFile(program.string()));
+  const fs::path installed = RunDir().parent_path() / "install" / "NIMBO.EXE";
+  EXPECT_TRUE(fs::exists(installed)) << "the program to install is not built";
+  for (const fs::path& file : {program, installed}) {
+    if (!fs::exists(file)) continue;
+    const long size = static_cast<long>(fs::file_size(file));
+    EXPECT_EQ(FindSettingsMarker(file.string()), size - kSettingsMarkerFromEnd) << file;
+    ResetSavedSettings();
+    EXPECT_TRUE(LoadSettingsFromProgramFile(file.string())) << file;
+    EXPECT_EQ(SettingsToBytes(SavedSettings), SettingsToBytes(SettingsBlock{})) << file;
+  }
 }
 
 TEST_F(SettingsTest, WithoutATrailerTheDeliveredValuesStay) {

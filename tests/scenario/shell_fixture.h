@@ -18,16 +18,12 @@
 #include "console/headless.h"
 #include "shell/startup.h"
 #include "support/run_dir.h"
+#include "support/scan_codes.h"
 #include "support/screen_probe.h"
 
 namespace shelltest {
 
 // Scan codes of the extended keys the scenarios press.
-enum Scan : std::uint8_t {
-  kScanF1 = 59, kScanF10 = 68, kScanAltR = 19, kScanAltQ = 16, kScanAltX = 45, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
-  kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
-};
-
 // Each scenario runs in a fresh current directory holding the course's help
 // file, as the program runs in its run folder.
 class ShellScenario : public testing::Test {

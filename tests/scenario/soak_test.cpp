@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "lessons/lessons.h"
 #include "shell/startup.h"
 #include "support/key_soak.h"
+#include "support/run_dir.h"
 
 namespace {
 
@@ -41,9 +41,7 @@ std::vector<soak::LessonPlan> RandomPlan(std::uint32_t seed, int keysPerLesson) 
 }
 
 TEST(Soak, EveryLessonTakesRandomKeysAndF10LeavesIt) {
-  const char* runDir = std::getenv("NIMBO_RUN_DIR");
-  ASSERT_NE(runDir, nullptr) << "NIMBO_RUN_DIR names the folder with NIMBO.HLP";
-  soak::RunFolder folder(std::filesystem::path(runDir) / "NIMBO.HLP");
+  soak::RunFolder folder(RunDir() / "NIMBO.HLP");
 
   const std::vector<soak::LessonPlan> plan = RandomPlan(kSeed, kKeysPerLesson);
   soak::SoakHost host(plan);

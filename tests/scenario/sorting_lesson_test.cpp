@@ -19,10 +19,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 constexpr int kProcessRow = 10;   // the numbers being sorted
 constexpr int kUnsortedRow = 6;   // the numbers of the initial order
 const char* const kAutoMessage = "Нажми кл. Enter - переход в пошаговый режим.     ";

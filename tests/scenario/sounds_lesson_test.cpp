@@ -26,10 +26,6 @@ using console::ToneEvent;
 using probe::AttrAt;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // The events that start a tone (not the silences).
 std::vector<ToneEvent> ToneStarts(const std::vector<ToneEvent>& events) {
   std::vector<ToneEvent> out;

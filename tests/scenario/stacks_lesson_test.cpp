@@ -24,10 +24,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 enum Item {
   kReadC = 1, kReadB, kReadI, kReadW, kReadR, kReadS,
   kPushC, kPushB, kPushI, kPushW, kPushR, kPushS,

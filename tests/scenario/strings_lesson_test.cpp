@@ -19,10 +19,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // Screen rows of the data window's variable rows (four variables: the
 // divider on row 17, header and rule below it).
 constexpr int kRowX1 = 20, kRowX2 = 21, kRowS1 = 22, kRowS2 = 23;

@@ -22,10 +22,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // Five variables: the divider on row 16, the rows of F, C, I, R, S below
 // the header and the rule.
 constexpr int kRowF = 19, kRowC = 20, kRowI = 21, kRowR = 22, kRowS = 23;

@@ -25,10 +25,6 @@ namespace {
 using probe::AttrAt;
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 using ScreenImage = std::array<std::uint8_t, console::kScreenBytes>;
 
 ScreenImage TakeScreen() {

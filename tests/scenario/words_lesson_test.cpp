@@ -18,10 +18,6 @@ namespace {
 
 using probe::RowText;
 
-bool OnScreen(const std::string& utf8) {
-  return probe::ScreenText().find(utf8) != std::string::npos;
-}
-
 // Screen rows of the data window's variable rows (three variables: the
 // divider on row 18, header and rule below it).
 constexpr int kRowX = 21, kRowY = 22, kRowZ = 23;

@@ -33,18 +33,13 @@
 #include "shell/settingsblock.h"
 #include "shell/startup.h"
 #include "support/helpfile_builder.h"
+#include "support/scan_codes.h"
 #include "support/screen_probe.h"
 #include "shell/state.h"
 
 namespace helptest {
 
 // Scan codes of the extended keys the scenarios press.
-enum Scan : std::uint8_t {
-  kScanAltQ = 16, kScanAltR = 19, kScanAltX = 45, kScanF1 = 59, kScanF2 = 60,
-  kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanEnd = 79,
-  kScanDown = 80, kScanPgDn = 81,
-};
-
 // Colour roles that differ from each other in both windows, so that a
 // text drawn in the wrong role shows.
 inline constexpr ColorSet kDialogColours = {0x1B, 0x1E, 0x13, 0x17, 0x1E, 0x70};

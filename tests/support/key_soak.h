@@ -33,6 +33,7 @@
 #include "console/headless.h"
 #include "runtime/cp866.h"
 #include "shell/startup.h"
+#include "support/scan_codes.h"
 #include "support/screen_probe.h"
 
 namespace soak {
@@ -47,10 +48,7 @@ struct Press {
   unsigned gapMs = 100;   // virtual time since the key before
 };
 
-inline constexpr std::uint8_t kScanF1 = 59, kScanF2 = 60, kScanF10 = 68, kScanAltQ = 16,
-                              kScanAltR = 19, kScanAltX = 45, kScanHome = 71, kScanUp = 72,
-                              kScanPgUp = 73, kScanLeft = 75, kScanRight = 77, kScanEnd = 79,
-                              kScanDown = 80, kScanPgDn = 81, kScanDel = 83;
+using enum Scan;
 
 // The keys a learner presses most, each as often as it appears: the arrows,
 // Enter, digits, letters, Esc, F1, Alt-Q, PgUp/PgDn and Backspace; Alt-R,

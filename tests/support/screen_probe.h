@@ -44,3 +44,8 @@ inline std::string ScreenText() {
 }
 
 }  // namespace probe
+
+// True when the text shows anywhere on the screen.
+inline bool OnScreen(const std::string& utf8) {
+  return probe::ScreenText().find(utf8) != std::string::npos;
+}

@@ -3,6 +3,9 @@
 //   xwin shot <window id | root> <out.ppm>   the window's picture as a binary PPM
 //   xwin close <window id>                   ask the window to close, as a
 //                                            window manager's close button does
+//   xwin minsize <window id>                 the smallest size the window asks
+//                                            the window manager to keep, "W H"
+//                                            ("none" when it asks for none)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -11,6 +14,15 @@
 #include <string>
 
 namespace {
+
+// An X error says which request failed on which window, and xwin fails.
+int OnXError(Display* display, XErrorEvent* error) {
+  char text[128] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "xwin: %s (request %d) on window 0x%lx\n", text, error->request_code,
+               error->resourceid);
+  std::exit(1);
+}
 
 Window WindowArg(Display* display, const std::string& which) {
   return which == "root" ? DefaultRootWindow(display) : std::strtoul(which.c_str(), nullptr, 0);
@@ -70,12 +82,25 @@ int Close(Display* display, Window window) {
   return 0;
 }
 
+int MinSize(Display* display, Window window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(display, window, &hints, &supplied) || !(hints.flags & PMinSize)) {
+    std::printf("none\n");
+    return 0;
+  }
+  std::printf("%d %d\n", hints.min_width, hints.min_height);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (!((command == "shot" && argc == 4) || (command == "close" && argc == 3))) {
-    std::fprintf(stderr, "usage: xwin shot <window id | root> <out.ppm> | xwin close <window id>\n");
+  if (!((command == "shot" && argc == 4) || ((command == "close" || command == "minsize") && argc == 3))) {
+    std::fprintf(stderr,
+                 "usage: xwin shot <window id | root> <out.ppm> | xwin close <window id> |"
+                 " xwin minsize <window id>\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -83,8 +108,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xwin: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(OnXError);
   const Window window = WindowArg(display, argv[2]);
-  const int code = command == "shot" ? Shot(display, window, argv[3]) : Close(display, window);
+  const int code = command == "shot"    ? Shot(display, window, argv[3])
+                   : command == "close" ? Close(display, window)
+                                        : MinSize(display, window);
   XCloseDisplay(display);
   return code;
 }

@@ -100,6 +100,7 @@ std::string ScratchFile;
 struct Options {
   bool ownGroup = true;  // false: the course leads the session itself
   bool nohup = false;    // SIGHUP ignored, as under nohup
+  int ignored = 0;       // not 0: this signal ignored at start
 };
 
 struct Session {
@@ -218,6 +219,7 @@ void Launch(Session& s, Options options = {}) {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("COLORTERM");
     if (options.nohup) signal(SIGHUP, SIG_IGN);
+    if (options.ignored) signal(options.ignored, SIG_IGN);
     pid_t course = getpid();
     if (!options.ownGroup) {
       if (write(pids[1], &course, sizeof course) != sizeof course) _exit(2);
@@ -474,6 +476,25 @@ TEST(TerminalRestoreTest, LoneEscReachesTheCourseWithoutMoreInput) {
     if (HasFatalFailure()) return;
     ASSERT_EQ(write(s.master, keys, std::strlen(keys)), static_cast<ssize_t>(std::strlen(keys)));
     EXPECT_EQ(s.Finish(), 27);
+  }
+}
+
+// A signal from outside that was ignored at start (SIGHUP under nohup;
+// SIGINT and SIGQUIT for a job that a shell without job control starts in
+// the background) stays ignored: delivered, it changes nothing.
+TEST(TerminalRestoreTest, SignalIgnoredAtStartStaysIgnored) {
+  for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    const ScratchFolder folder;
+    Session s;
+    Launch(s, {.ignored = sig});
+    if (HasFatalFailure()) return;
+    kill(s.course, sig);
+    const std::size_t mark = s.out.size();
+    s.Type('q');
+    EXPECT_EQ(s.Finish(), 0);
+    ExpectGivenBack(s, mark);
+    EXPECT_TRUE(Exists(ScratchFile)) << "an ending handler ran";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -98,14 +99,27 @@ void Init() {
   DrawGrid();
 }
 
+constexpr LessonStatement kStatements[] = {
+    {"Readln(C);", &ReadC},
+    {"Readln(X);", &ReadX},
+    {"Readln(Y);", &ReadY},
+    {"A[X, Y] := C;", &StoreCell},
+    {"Writeln(A[X, Y]);", &WriteCell},
+};
+
 }  // namespace
 
 void ArraysLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  MenuAddItem(LessonMenu, 1, "Readln(C);", kActionItem, &ReadC);
-  MenuAddItem(LessonMenu, 2, "Readln(X);", kActionItem, &ReadX);
-  MenuAddItem(LessonMenu, 3, "Readln(Y);", kActionItem, &ReadY);
-  MenuAddItem(LessonMenu, 4, "A[X, Y] := C;", kActionItem, &StoreCell);
-  MenuAddItem(LessonMenu, 5, "Writeln(A[X, Y]);", kActionItem, &WriteCell);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord ArraysLessonRecord = {
+    .number = 13,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Массив"_cpz,
+    .run = &ArraysLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Arrays>(),
+};

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (C lowest). A[X, Y] is
 // A[X - 1][Y - 1]: the first index selects a group of 9 bytes, as Pascal
@@ -20,3 +22,5 @@ static_assert(sizeof(ArraysVars) == 84, "a Char, two Bytes and 81 Chars with no 
 extern ArraysVars Arrays;
 
 void ArraysLesson();
+
+extern const LessonRecord ArraysLessonRecord;

@@ -1,7 +1,10 @@
 #include "lessons/basic/chars.h"
 
+#include "runtime/cp866.h"
+
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
 #include "screen/keys.h"
@@ -36,35 +39,24 @@ void ReadX() {
   if (!Keys.HotKeyHit) ShowVar(4);
 }
 
-void Statement() {
-  CharsVars& v = Chars;
-  const int n = SelectedItem;
-  switch (n) {
-    case 4: v.C3 = Code(v.C1 - 1); break;
-    case 5: v.C3 = Code(v.C2 - 1); break;
-    case 6: v.C3 = Code(v.C1 + 1); break;
-    case 7: v.C3 = Code(v.C2 + 1); break;
-    case 8: v.C3 = UpCase(v.C1); break;
-    case 9: v.C3 = UpCase(v.C2); break;
-    case 10: v.C3 = v.X; break;
-    case 11: v.C1 = Code(v.C1 + 1); break;
-    case 12: v.C2 = Code(v.C2 + 1); break;
-    case 13: v.C1 = Code(v.C1 - 1); break;
-    case 14: v.C2 = Code(v.C2 - 1); break;
-    case 15: v.C1 = Code(v.C1 + v.X); break;
-    case 16: v.C2 = Code(v.C2 + v.X); break;
-    case 17: v.C1 = Code(v.C1 - v.X); break;
-    case 18: v.C2 = Code(v.C2 - v.X); break;
-    case 19: v.X = v.C1; break;
-    case 20: v.X = v.C2; break;
-    default: return;
-  }
-  if (n > 18)
-    ShowVar(4);
-  else if (n < 11)
-    ShowVar(3);
-  else
-    ShowVar(n % 2 == 1 ? 1 : 2);
+void SetC1(int c) {
+  Chars.C1 = Code(c);
+  ShowVar(1);
+}
+
+void SetC2(int c) {
+  Chars.C2 = Code(c);
+  ShowVar(2);
+}
+
+void SetC3(int c) {
+  Chars.C3 = Code(c);
+  ShowVar(3);
+}
+
+void SetX(int x) {
+  Chars.X = Code(x);
+  ShowVar(4);
 }
 
 void Init() {
@@ -76,20 +68,45 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-const char* const kStatements[20] = {
-    "Readln(C1);",     "Readln(C2);",       "Readln(X);",        "C3 := Pred(C1);",
-    "C3 := Pred(C2);", "C3 := Succ(C1);",   "C3 := Succ(C2);",   "C3 := UpCase(C1);",
-    "C3 := UpCase(C2);", "C3 := Chr(X);",   "Inc(C1);",          "Inc(C2);",
-    "Dec(C1);",        "Dec(C2);",          "Inc(C1, X);",       "Inc(C2, X);",
-    "Dec(C1, X);",     "Dec(C2, X);",       "X := Ord(C1);",     "X := Ord(C2);"};
+// The lesson's variables, as the statements name them.
+const CharsVars& v = Chars;
+
+constexpr LessonStatement kStatements[] = {
+    {"Readln(C1);", &ReadC1},
+    {"Readln(C2);", &ReadC2},
+    {"Readln(X);", &ReadX},
+    {"C3 := Pred(C1);", [] { SetC3(v.C1 - 1); }},
+    {"C3 := Pred(C2);", [] { SetC3(v.C2 - 1); }},
+    {"C3 := Succ(C1);", [] { SetC3(v.C1 + 1); }},
+    {"C3 := Succ(C2);", [] { SetC3(v.C2 + 1); }},
+    {"C3 := UpCase(C1);", [] { SetC3(UpCase(v.C1)); }},
+    {"C3 := UpCase(C2);", [] { SetC3(UpCase(v.C2)); }},
+    {"C3 := Chr(X);", [] { SetC3(v.X); }},
+    {"Inc(C1);", [] { SetC1(v.C1 + 1); }},
+    {"Inc(C2);", [] { SetC2(v.C2 + 1); }},
+    {"Dec(C1);", [] { SetC1(v.C1 - 1); }},
+    {"Dec(C2);", [] { SetC2(v.C2 - 1); }},
+    {"Inc(C1, X);", [] { SetC1(v.C1 + v.X); }},
+    {"Inc(C2, X);", [] { SetC2(v.C2 + v.X); }},
+    {"Dec(C1, X);", [] { SetC1(v.C1 - v.X); }},
+    {"Dec(C2, X);", [] { SetC2(v.C2 - v.X); }},
+    {"X := Ord(C1);", [] { SetX(v.C1); }},
+    {"X := Ord(C2);", [] { SetX(v.C2); }},
+};
 
 }  // namespace
 
 void CharsLesson() {
   MenuInit(LessonMenu, 1, 1, 13, true, "", &Init, nullptr);
-  for (int n = 1; n <= 20; ++n) {
-    void (*handler)() = n == 1 ? &ReadC1 : n == 2 ? &ReadC2 : n == 3 ? &ReadX : &Statement;
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, handler);
-  }
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord CharsLessonRecord = {
+    .number = 3,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Символы   "_cpz,
+    .run = &CharsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Chars>(),
+};

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (C1 lowest), one byte
 // each: the characters as their CP866 codes.
@@ -17,3 +19,5 @@ static_assert(sizeof(CharsVars) == 4, "three Chars and a Byte with no padding");
 extern CharsVars Chars;
 
 void CharsLesson();
+
+extern const LessonRecord CharsLessonRecord;

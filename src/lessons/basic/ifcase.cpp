@@ -8,6 +8,7 @@
 #include "lesson/lessonrun.h"
 #include "lesson/listing.h"
 #include "lesson/vartable.h"
+#include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 
@@ -122,3 +123,21 @@ void CaseLesson() {
   }
   if (StepLine(9)) Finish(10);
 }
+
+constexpr LessonRecord IfLessonRecord = {
+    .number = 5,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "If оператор "_cpz,
+    .run = &IfLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<IfExample>(),
+};
+
+constexpr LessonRecord CaseLessonRecord = {
+    .number = 6,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Case оператор "_cpz,
+    .run = &CaseLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<CaseExample>(),
+};

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The one variable of either lesson.
 struct IfCaseVars {
@@ -17,3 +19,6 @@ extern IfCaseVars CaseExample;
 
 void IfLesson();
 void CaseLesson();
+
+extern const LessonRecord IfLessonRecord;
+extern const LessonRecord CaseLessonRecord;

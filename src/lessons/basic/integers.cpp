@@ -5,6 +5,7 @@
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/msgbox.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -42,36 +43,19 @@ bool DivisorIsZero(std::int16_t divisor, const char* op) {
   return true;
 }
 
-void Statement() {
-  IntegersVars& v = Integers;
-  const int n = SelectedItem;
-  bool error = false;
-  switch (n) {
-    case 3: v.Z = WrapInteger(long{v.X} + v.Y); break;
-    case 4: v.Z = WrapInteger(long{v.X} - v.Y); break;
-    case 5: v.Z = WrapInteger(long{v.Y} - v.X); break;
-    case 6: v.Z = WrapInteger(long{v.X} * v.Y); break;
-    case 7: if (!(error = DivisorIsZero(v.Y, "div"))) v.Z = Div(v.X, v.Y); break;
-    case 8: if (!(error = DivisorIsZero(v.X, "div"))) v.Z = Div(v.Y, v.X); break;
-    case 9: if (!(error = DivisorIsZero(v.Y, "mod"))) v.Z = Mod(v.X, v.Y); break;
-    case 10: if (!(error = DivisorIsZero(v.X, "mod"))) v.Z = Mod(v.Y, v.X); break;
-    case 11: v.Z = Abs(v.X); break;
-    case 12: v.Z = Abs(v.Y); break;
-    case 13: v.X = WrapInteger(long{v.X} + 1); break;
-    case 14: v.Y = WrapInteger(long{v.Y} + 1); break;
-    case 15: v.X = WrapInteger(long{v.X} - 1); break;
-    case 16: v.Y = WrapInteger(long{v.Y} - 1); break;
-    case 17: v.X = WrapInteger(long{v.X} + v.Y); break;
-    case 18: v.Y = WrapInteger(long{v.Y} + v.X); break;
-    case 19: v.X = WrapInteger(long{v.X} - v.Y); break;
-    case 20: v.Y = WrapInteger(long{v.Y} - v.X); break;
-    default: return;
-  }
-  if (error) return;
-  if (n <= 12)
-    ShowVar(3);
-  else
-    ShowVar(n % 2 == 1 ? 1 : 2);
+void SetX(long x) {
+  Integers.X = WrapInteger(x);
+  ShowVar(1);
+}
+
+void SetY(long y) {
+  Integers.Y = WrapInteger(y);
+  ShowVar(2);
+}
+
+void SetZ(long z) {
+  Integers.Z = WrapInteger(z);
+  ShowVar(3);
 }
 
 void Init() {
@@ -82,19 +66,45 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-const char* const kStatements[20] = {
-    "Readln(X);",    "Readln(Y);",    "Z := X + Y;",   "Z := X - Y;",   "Z := Y - X;",
-    "Z := X * Y;",   "Z := X div Y;", "Z := Y div X;", "Z := X mod Y;", "Z := Y mod X;",
-    "Z := Abs(X);",  "Z := Abs(Y);",  "Inc(X);",       "Inc(Y);",       "Dec(X);",
-    "Dec(Y);",       "Inc(X, Y);",    "Inc(Y, X);",    "Dec(X, Y);",    "Dec(Y, X);"};
+// The lesson's variables, as the statements name them.
+const IntegersVars& v = Integers;
+
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X);", &ReadX},
+    {"Readln(Y);", &ReadY},
+    {"Z := X + Y;", [] { SetZ(long{v.X} + v.Y); }},
+    {"Z := X - Y;", [] { SetZ(long{v.X} - v.Y); }},
+    {"Z := Y - X;", [] { SetZ(long{v.Y} - v.X); }},
+    {"Z := X * Y;", [] { SetZ(long{v.X} * v.Y); }},
+    {"Z := X div Y;", [] { if (!DivisorIsZero(v.Y, "div")) SetZ(Div(v.X, v.Y)); }},
+    {"Z := Y div X;", [] { if (!DivisorIsZero(v.X, "div")) SetZ(Div(v.Y, v.X)); }},
+    {"Z := X mod Y;", [] { if (!DivisorIsZero(v.Y, "mod")) SetZ(Mod(v.X, v.Y)); }},
+    {"Z := Y mod X;", [] { if (!DivisorIsZero(v.X, "mod")) SetZ(Mod(v.Y, v.X)); }},
+    {"Z := Abs(X);", [] { SetZ(Abs(v.X)); }},
+    {"Z := Abs(Y);", [] { SetZ(Abs(v.Y)); }},
+    {"Inc(X);", [] { SetX(long{v.X} + 1); }},
+    {"Inc(Y);", [] { SetY(long{v.Y} + 1); }},
+    {"Dec(X);", [] { SetX(long{v.X} - 1); }},
+    {"Dec(Y);", [] { SetY(long{v.Y} - 1); }},
+    {"Inc(X, Y);", [] { SetX(long{v.X} + v.Y); }},
+    {"Inc(Y, X);", [] { SetY(long{v.Y} + v.X); }},
+    {"Dec(X, Y);", [] { SetX(long{v.X} - v.Y); }},
+    {"Dec(Y, X);", [] { SetY(long{v.Y} - v.X); }},
+};
 
 }  // namespace
 
 void IntegersLesson() {
   MenuInit(LessonMenu, 1, 1, 13, true, "", &Init, nullptr);
-  for (int n = 1; n <= 20; ++n) {
-    void (*handler)() = n == 1 ? &ReadX : n == 2 ? &ReadY : &Statement;
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, handler);
-  }
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord IntegersLessonRecord = {
+    .number = 1,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Целые   "_cpz,
+    .run = &IntegersLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Integers>(),
+};

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (X lowest).
 struct IntegersVars {
@@ -14,3 +16,5 @@ struct IntegersVars {
 extern IntegersVars Integers;
 
 void IntegersLesson();
+
+extern const LessonRecord IntegersLessonRecord;

@@ -8,6 +8,7 @@
 #include "lesson/lessonrun.h"
 #include "lesson/listing.h"
 #include "lesson/vartable.h"
+#include "runtime/cp866.h"
 #include "runtime/machineint.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
@@ -139,3 +140,30 @@ void RepeatLesson() {
   } while (v.I <= v.Limit);
   UnmarkLine();
 }
+
+constexpr LessonRecord ForLessonRecord = {
+    .number = 7,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "For цикл"_cpz,
+    .run = &ForLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<ForExample>(),
+};
+
+constexpr LessonRecord WhileLessonRecord = {
+    .number = 8,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "While цикл"_cpz,
+    .run = &WhileLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<WhileExample>(),
+};
+
+constexpr LessonRecord RepeatLessonRecord = {
+    .number = 9,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Repeat until цикл"_cpz,
+    .run = &RepeatLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<RepeatExample>(),
+};

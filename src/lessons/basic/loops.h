@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The variables of the For lesson, in the order of their rows.
 struct ForVars {
@@ -27,3 +29,7 @@ extern StepLoopVars RepeatExample;
 void ForLesson();
 void WhileLesson();
 void RepeatLesson();
+
+extern const LessonRecord ForLessonRecord;
+extern const LessonRecord WhileLessonRecord;
+extern const LessonRecord RepeatLessonRecord;

@@ -8,6 +8,7 @@
 #include "lesson/lessonrun.h"
 #include "lesson/listing.h"
 #include "lesson/vartable.h"
+#include "runtime/cp866.h"
 #include "runtime/machineint.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
@@ -157,3 +158,21 @@ void ParametersLesson() {
   if (Keys.HotKeyHit) return;
   StepThrough(kParametersPath);
 }
+
+constexpr LessonRecord ProceduresLessonRecord = {
+    .number = 15,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Процедуры / Функции "_cpz,
+    .run = &ProceduresLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<Procedures>(),
+};
+
+constexpr LessonRecord ParametersLessonRecord = {
+    .number = 16,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Передача парамет."_cpz,
+    .run = &ParametersLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<Parameters>(),
+};

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // Lesson 15: the main program's variables, X lowest.
 struct ProceduresVars {
@@ -27,3 +29,6 @@ extern ParametersVars Parameters;
 
 void ProceduresLesson();
 void ParametersLesson();
+
+extern const LessonRecord ProceduresLessonRecord;
+extern const LessonRecord ParametersLessonRecord;

@@ -5,6 +5,7 @@
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
 #include "lesson/msgbox.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -55,67 +56,29 @@ std::string ArgumentMessage(ArgumentKind kind) {
   return {};
 }
 
-// One call of the statement handler: its error flag and the tests that
-// raise it. A refused statement leaves Z as it was.
-class StatementRun {
- public:
-  bool error = false;
+// The tests of a statement on Z: each refuses the statement with its
+// message (Z then stays as it was) or lets it go on.
+bool ArgumentFits(const Real& a, ArgumentKind kind) {
+  if (ArgumentInRange(a, kind)) return true;
+  ShowError(ArgumentMessage(kind));
+  return false;
+}
 
-  bool ArgumentFits(const Real& a, ArgumentKind kind) {
-    if (ArgumentInRange(a, kind)) return true;
-    Refuse(ArgumentMessage(kind));
+// Every result of the lesson's values lies within the Real range except a
+// quotient by a very small divisor (1E18 / 1E-30); it has no Real value
+// and is refused in the manner of a division by 0.
+bool Stored(RealStatus status) {
+  if (status == RealStatus::kOk) return true;
+  ShowError("Частное больше наибольшего значения Real.  "_cp);
+  return false;
+}
+
+bool Divided(const Real& dividend, const Real& divisor, Real& z) {
+  if (divisor.IsZero()) {
+    ShowError("Деление числа на 0 невозможно.  "_cp);
     return false;
   }
-
-  void Divide(const Real& dividend, const Real& divisor, Real& z) {
-    if (divisor.IsZero()) {
-      Refuse("Деление числа на 0 невозможно.  "_cp);
-      return;
-    }
-    Store(Div(dividend, divisor, z));
-  }
-
-  // Every result of the lesson's values lies within the Real range except a
-  // quotient by a very small divisor (1E18 / 1E-30); it has no Real value
-  // and is refused in the manner of a division by 0.
-  void Store(RealStatus status) {
-    if (status != RealStatus::kOk) Refuse("Частное больше наибольшего значения Real.  "_cp);
-  }
-
- private:
-  void Refuse(const std::string& message) {
-    error = true;
-    ShowError(message);
-  }
-};
-
-void Statement() {
-  RealsVars& v = Reals;
-  StatementRun run;
-  switch (SelectedItem) {
-    case 3: run.Store(Add(v.X, v.Y, v.Z)); break;
-    case 4: run.Store(Sub(v.X, v.Y, v.Z)); break;
-    case 5: run.Store(Sub(v.Y, v.X, v.Z)); break;
-    case 6: run.Store(Mul(v.X, v.Y, v.Z)); break;
-    case 7: run.Divide(v.X, v.Y, v.Z); break;
-    case 8: run.Divide(v.Y, v.X, v.Z); break;
-    case 9: run.Store(ArcTan(v.X, v.Z)); break;
-    case 10: run.Store(ArcTan(v.Y, v.Z)); break;
-    case 11: run.Store(Cos(v.X, v.Z)); break;
-    case 12: run.Store(Cos(v.Y, v.Z)); break;
-    case 13: if (run.ArgumentFits(v.X, kExpArgument)) run.Store(Exp(v.X, v.Z)); break;
-    case 14: if (run.ArgumentFits(v.Y, kExpArgument)) run.Store(Exp(v.Y, v.Z)); break;
-    case 15: if (run.ArgumentFits(v.X, kLnArgument)) run.Store(Ln(v.X, v.Z)); break;
-    case 16: if (run.ArgumentFits(v.Y, kLnArgument)) run.Store(Ln(v.Y, v.Z)); break;
-    case 17: run.Store(Sin(v.X, v.Z)); break;
-    case 18: run.Store(Sin(v.Y, v.Z)); break;
-    case 19: run.Store(Sqr(v.X, v.Z)); break;
-    case 20: run.Store(Sqr(v.Y, v.Z)); break;
-    case 21: if (run.ArgumentFits(v.X, kSqrtArgument)) run.Store(Sqrt(v.X, v.Z)); break;
-    case 22: if (run.ArgumentFits(v.Y, kSqrtArgument)) run.Store(Sqrt(v.Y, v.Z)); break;
-    default: return;
-  }
-  if (!run.error) ShowVar(3);
+  return Stored(Div(dividend, divisor, z));
 }
 
 void Init() {
@@ -129,21 +92,47 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-const char* const kStatements[22] = {
-    "Readln(X);",      "Readln(Y);",      "Z := X + Y;",    "Z := X - Y;",
-    "Z := Y - X;",     "Z := X * Y;",     "Z := X / Y;",    "Z := Y / X;",
-    "Z := ArcTan(X);", "Z := ArcTan(Y);", "Z := Cos(X);",   "Z := Cos(Y);",
-    "Z := Exp(X);",    "Z := Exp(Y);",    "Z := Ln(X);",    "Z := Ln(Y);",
-    "Z := Sin(X);",    "Z := Sin(Y);",    "Z := Sqr(X);",   "Z := Sqr(Y);",
-    "Z := Sqrt(X);",   "Z := Sqrt(Y);"};
+// The lesson's variables, as the statements name them.
+RealsVars& v = Reals;
+
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X);", &ReadX},
+    {"Readln(Y);", &ReadY},
+    {"Z := X + Y;", [] { if (Stored(Add(v.X, v.Y, v.Z))) ShowVar(3); }},
+    {"Z := X - Y;", [] { if (Stored(Sub(v.X, v.Y, v.Z))) ShowVar(3); }},
+    {"Z := Y - X;", [] { if (Stored(Sub(v.Y, v.X, v.Z))) ShowVar(3); }},
+    {"Z := X * Y;", [] { if (Stored(Mul(v.X, v.Y, v.Z))) ShowVar(3); }},
+    {"Z := X / Y;", [] { if (Divided(v.X, v.Y, v.Z)) ShowVar(3); }},
+    {"Z := Y / X;", [] { if (Divided(v.Y, v.X, v.Z)) ShowVar(3); }},
+    {"Z := ArcTan(X);", [] { if (Stored(ArcTan(v.X, v.Z))) ShowVar(3); }},
+    {"Z := ArcTan(Y);", [] { if (Stored(ArcTan(v.Y, v.Z))) ShowVar(3); }},
+    {"Z := Cos(X);", [] { if (Stored(Cos(v.X, v.Z))) ShowVar(3); }},
+    {"Z := Cos(Y);", [] { if (Stored(Cos(v.Y, v.Z))) ShowVar(3); }},
+    {"Z := Exp(X);", [] { if (ArgumentFits(v.X, kExpArgument) && Stored(Exp(v.X, v.Z))) ShowVar(3); }},
+    {"Z := Exp(Y);", [] { if (ArgumentFits(v.Y, kExpArgument) && Stored(Exp(v.Y, v.Z))) ShowVar(3); }},
+    {"Z := Ln(X);", [] { if (ArgumentFits(v.X, kLnArgument) && Stored(Ln(v.X, v.Z))) ShowVar(3); }},
+    {"Z := Ln(Y);", [] { if (ArgumentFits(v.Y, kLnArgument) && Stored(Ln(v.Y, v.Z))) ShowVar(3); }},
+    {"Z := Sin(X);", [] { if (Stored(Sin(v.X, v.Z))) ShowVar(3); }},
+    {"Z := Sin(Y);", [] { if (Stored(Sin(v.Y, v.Z))) ShowVar(3); }},
+    {"Z := Sqr(X);", [] { if (Stored(Sqr(v.X, v.Z))) ShowVar(3); }},
+    {"Z := Sqr(Y);", [] { if (Stored(Sqr(v.Y, v.Z))) ShowVar(3); }},
+    {"Z := Sqrt(X);", [] { if (ArgumentFits(v.X, kSqrtArgument) && Stored(Sqrt(v.X, v.Z))) ShowVar(3); }},
+    {"Z := Sqrt(Y);", [] { if (ArgumentFits(v.Y, kSqrtArgument) && Stored(Sqrt(v.Y, v.Z))) ShowVar(3); }},
+};
 
 }  // namespace
 
 void RealsLesson() {
   MenuInit(LessonMenu, 1, 1, 13, true, "", &Init, nullptr);
-  for (int n = 1; n <= 22; ++n) {
-    void (*handler)() = n == 1 ? &ReadX : n == 2 ? &ReadY : &Statement;
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, handler);
-  }
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord RealsLessonRecord = {
+    .number = 4,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Вещественные"_cpz,
+    .run = &RealsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Reals>(),
+};

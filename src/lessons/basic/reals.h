@@ -5,6 +5,7 @@
 #pragma once
 
 #include "runtime/real48.h"
+#include "lessons/lessonrecord.h"
 
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (X lowest), 6 bytes each.
@@ -19,3 +20,5 @@ extern RealsVars Reals;
 Real RealsBound();
 
 void RealsLesson();
+
+extern const LessonRecord RealsLessonRecord;

@@ -7,8 +7,10 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 
@@ -59,19 +61,6 @@ void ShowRows(std::initializer_list<int> rows) {
   }
 }
 
-void Assignment() {
-  RecordsVars& v = Records;
-  switch (SelectedItem) {
-    // A whole-record assignment copies the record byte for byte.
-    case 5: v.X = v.Y; ShowRows({kRowXName, kRowXAge}); break;
-    case 6: v.Y = v.X; ShowRows({kRowYName, kRowYAge}); break;
-    case 7: AssignName(v.X, v.Y); ShowRows({kRowXName}); break;
-    case 8: AssignName(v.Y, v.X); ShowRows({kRowYName}); break;
-    case 9: v.X.Age = v.Y.Age; ShowRows({kRowXAge}); break;
-    case 10: v.Y.Age = v.X.Age; ShowRows({kRowYAge}); break;
-    default: break;
-  }
-}
 
 void Init() {
   DeclareStringVar(kRowXName, "X.Name", &Records.X.nameLength, kNameLength);
@@ -86,18 +75,36 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-const char* const kStatements[10] = {
-    "Readln(X.Name);",   "Readln(X.Age);",    "Readln(Y.Name);", "Readln(Y.Age);",
-    "X := Y;",           "Y := X;",           "X.Name := Y.Name;", "Y.Name := X.Name;",
-    "X.Age := Y.Age;",   "Y.Age := X.Age;"};
+// The lesson's variables, as the statements name them.
+RecordsVars& v = Records;
+
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X.Name);", &ReadXName},
+    {"Readln(X.Age);", &ReadXAge},
+    {"Readln(Y.Name);", &ReadYName},
+    {"Readln(Y.Age);", &ReadYAge},
+    // A whole-record assignment copies the record byte for byte.
+    {"X := Y;", [] { v.X = v.Y; ShowRows({kRowXName, kRowXAge}); }},
+    {"Y := X;", [] { v.Y = v.X; ShowRows({kRowYName, kRowYAge}); }},
+    {"X.Name := Y.Name;", [] { AssignName(v.X, v.Y); ShowRows({kRowXName}); }},
+    {"Y.Name := X.Name;", [] { AssignName(v.Y, v.X); ShowRows({kRowYName}); }},
+    {"X.Age := Y.Age;", [] { v.X.Age = v.Y.Age; ShowRows({kRowXAge}); }},
+    {"Y.Age := X.Age;", [] { v.Y.Age = v.X.Age; ShowRows({kRowYAge}); }},
+};
 
 }  // namespace
 
 void RecordsLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  void (*const readers[4])() = {&ReadXName, &ReadXAge, &ReadYName, &ReadYAge};
-  for (int n = 1; n <= 10; ++n)
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem,
-                n <= 4 ? readers[n - 1] : &Assignment);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord RecordsLessonRecord = {
+    .number = 14,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Записи "_cpz,
+    .run = &RecordsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Records>(),
+};

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // One record as Pascal lays it out: the string's length byte, its ten
 // character bytes, then the Age byte.
@@ -23,3 +25,5 @@ static_assert(sizeof(RecordsVars) == 24, "two records with no padding");
 extern RecordsVars Records;
 
 void RecordsLesson();
+
+extern const LessonRecord RecordsLessonRecord;

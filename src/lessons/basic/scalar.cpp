@@ -5,6 +5,7 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -45,37 +46,12 @@ void ReadX() {
   if (!Keys.HotKeyHit) ShowVar(3);
 }
 
-void Statement() {
-  ScalarVars& s = Scalar;
-  const int n = SelectedItem;
-  // The variable the statement stores into, and its new ordinal.
-  std::uint8_t* target = nullptr;
-  int v = 0;
-  switch (n) {
-    case 2: target = &s.D1, v = s.X; break;
-    case 3: target = &s.D2, v = s.X; break;
-    case 4: target = &s.D1, v = Step(s.D2, -1); break;
-    case 5: target = &s.D2, v = Step(s.D1, -1); break;
-    case 6: target = &s.D1, v = Step(s.D2, +1); break;
-    case 7: target = &s.D2, v = Step(s.D1, +1); break;
-    // Ord writes the stored byte as it is, in range or not.
-    case 8: WriteIO(std::to_string(s.D1)); return;
-    case 9: WriteIO(std::to_string(s.D2)); return;
-    case 10: target = &s.D1, v = Step(s.D1, +1); break;
-    case 11: target = &s.D2, v = Step(s.D2, +1); break;
-    case 12: target = &s.D1, v = Step(s.D1, -1); break;
-    case 13: target = &s.D2, v = Step(s.D2, -1); break;
-    case 14: target = &s.D1, v = StepBy(s.D1, s.X); break;
-    case 15: target = &s.D2, v = StepBy(s.D2, s.X); break;
-    case 16: target = &s.D1, v = StepBy(s.D1, -s.X); break;
-    case 17: target = &s.D2, v = StepBy(s.D2, -s.X); break;
-    default: return;
-  }
-  const bool error = !InRange(v);
-  if (error) return;  // the variable keeps its old value
-  *target = static_cast<std::uint8_t>(v);
-  // Odd items store into D2, even ones into D1.
-  ShowVar(n % 2 == 1 ? 2 : 1);
+// Stores a new ordinal into D1 (row 1) or D2 (row 2) when it is in range;
+// otherwise the variable keeps its old value.
+void SetDay(int row, int v) {
+  if (!InRange(v)) return;
+  (row == 1 ? Scalar.D1 : Scalar.D2) = static_cast<std::uint8_t>(v);
+  ShowVar(row);
 }
 
 void Init() {
@@ -88,20 +64,43 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-const char* const kStatements[17] = {
-    "Readln(X);",       "D1 := Day(X);",     "D2 := Day(X);",   "D1 := Pred(D2);",
-    "D2 := Pred(D1);",  "D1 := Succ(D2);",   "D2 := Succ(D1);", "Writeln(Ord(D1));",
-    "Writeln(Ord(D2));", "Inc(D1);",         "Inc(D2);",        "Dec(D1);",
-    "Dec(D2);",         "Inc(D1, X);",       "Inc(D2, X);",     "Dec(D1, X);",
-    "Dec(D2, X);"};
+// The lesson's variables, as the statements name them.
+const ScalarVars& v = Scalar;
+
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X);", &ReadX},
+    {"D1 := Day(X);", [] { SetDay(1, v.X); }},
+    {"D2 := Day(X);", [] { SetDay(2, v.X); }},
+    {"D1 := Pred(D2);", [] { SetDay(1, Step(v.D2, -1)); }},
+    {"D2 := Pred(D1);", [] { SetDay(2, Step(v.D1, -1)); }},
+    {"D1 := Succ(D2);", [] { SetDay(1, Step(v.D2, +1)); }},
+    {"D2 := Succ(D1);", [] { SetDay(2, Step(v.D1, +1)); }},
+    // Ord writes the stored byte as it is, in range or not.
+    {"Writeln(Ord(D1));", [] { WriteIO(std::to_string(v.D1)); }},
+    {"Writeln(Ord(D2));", [] { WriteIO(std::to_string(v.D2)); }},
+    {"Inc(D1);", [] { SetDay(1, Step(v.D1, +1)); }},
+    {"Inc(D2);", [] { SetDay(2, Step(v.D2, +1)); }},
+    {"Dec(D1);", [] { SetDay(1, Step(v.D1, -1)); }},
+    {"Dec(D2);", [] { SetDay(2, Step(v.D2, -1)); }},
+    {"Inc(D1, X);", [] { SetDay(1, StepBy(v.D1, v.X)); }},
+    {"Inc(D2, X);", [] { SetDay(2, StepBy(v.D2, v.X)); }},
+    {"Dec(D1, X);", [] { SetDay(1, StepBy(v.D1, -v.X)); }},
+    {"Dec(D2, X);", [] { SetDay(2, StepBy(v.D2, -v.X)); }},
+};
 
 }  // namespace
 
 void ScalarLesson() {
   MenuInit(LessonMenu, 1, 1, 13, true, "", &Init, nullptr);
-  for (int n = 1; n <= 17; ++n) {
-    void (*handler)() = n == 1 ? &ReadX : &Statement;
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, handler);
-  }
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord ScalarLessonRecord = {
+    .number = 10,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Скалярный тип   "_cpz,
+    .run = &ScalarLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Scalar>(),
+};

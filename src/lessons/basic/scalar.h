@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (D1 lowest), one byte
 // each; D1 and D2 hold the ordinal of their Day value.
@@ -17,3 +19,5 @@ static_assert(sizeof(ScalarVars) == 3, "three bytes with no padding");
 extern ScalarVars Scalar;
 
 void ScalarLesson();
+
+extern const LessonRecord ScalarLessonRecord;

@@ -4,8 +4,10 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 
@@ -36,38 +38,13 @@ void ReadC() {
   ShowVar(4);
 }
 
-void Statement() {
-  SetsVars& v = Sets;
-  const int n = SelectedItem;
-  bool result = false;
-  switch (n) {
-    case 4: v.S3 = v.S1 + v.S2; break;
-    case 5: v.S1 = Include(v.S1, v.C); break;
-    case 6: v.S2 = Include(v.S2, v.C); break;
-    case 7: v.S3 = v.S1 - v.S2; break;
-    case 8: v.S3 = v.S2 - v.S1; break;
-    case 9: v.S1 = Exclude(v.S1, v.C); break;
-    case 10: v.S2 = Exclude(v.S2, v.C); break;
-    case 11: v.S3 = v.S1 * v.S2; break;
-    case 12: result = InSet(v.C, v.S1); break;
-    case 13: result = InSet(v.C, v.S2); break;
-    case 14: result = v.S1 == v.S2; break;
-    case 15: result = v.S1 != v.S2; break;
-    case 16: result = v.S1 >= v.S2; break;
-    case 17: result = v.S2 >= v.S1; break;
-    case 18: result = v.S1 <= v.S2; break;
-    case 19: result = v.S2 <= v.S1; break;
-    default: return;
-  }
-  if (n >= 12)
-    WriteIO(BoolToStr(result ? 1 : 0));
-  else if (n == 5 || n == 9)
-    ShowVar(1);
-  else if (n == 6 || n == 10)
-    ShowVar(2);
-  else
-    ShowVar(3);
+// A statement stores a set into the row's variable, or writes a relation.
+void SetRow(int row, LetterSet& to, const LetterSet& value) {
+  to = value;
+  ShowVar(row);
 }
+
+void WriteRelation(bool result) { WriteIO(BoolToStr(result ? 1 : 0)); }
 
 void Init() {
   DeclareVar(1, kVarSet, "S1", &Sets.S1);
@@ -79,20 +56,44 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-const char* const kStatements[19] = {
-    "ReadSet(S1);",       "ReadSet(S2);",       "Readln(C);",         "S3 := S1 + S2;",
-    "S1 := S1 + [C];",    "S2 := S2 + [C];",    "S3 := S1 - S2;",     "S3 := S2 - S1;",
-    "S1 := S1 - [C];",    "S2 := S2 - [C];",    "S3 := S1 * S2;",     "Writeln(C in S1);",
-    "Writeln(C in S2);",  "Writeln(S1 = S2);",  "Writeln(S1 <> S2);", "Writeln(S1 >= S2);",
-    "Writeln(S2 >= S1);", "Writeln(S1 <= S2);", "Writeln(S2 <= S1);"};
+// The lesson's variables, as the statements name them.
+SetsVars& v = Sets;
+
+constexpr LessonStatement kStatements[] = {
+    {"ReadSet(S1);", &ReadS1},
+    {"ReadSet(S2);", &ReadS2},
+    {"Readln(C);", &ReadC},
+    {"S3 := S1 + S2;", [] { SetRow(3, v.S3, v.S1 + v.S2); }},
+    {"S1 := S1 + [C];", [] { SetRow(1, v.S1, Include(v.S1, v.C)); }},
+    {"S2 := S2 + [C];", [] { SetRow(2, v.S2, Include(v.S2, v.C)); }},
+    {"S3 := S1 - S2;", [] { SetRow(3, v.S3, v.S1 - v.S2); }},
+    {"S3 := S2 - S1;", [] { SetRow(3, v.S3, v.S2 - v.S1); }},
+    {"S1 := S1 - [C];", [] { SetRow(1, v.S1, Exclude(v.S1, v.C)); }},
+    {"S2 := S2 - [C];", [] { SetRow(2, v.S2, Exclude(v.S2, v.C)); }},
+    {"S3 := S1 * S2;", [] { SetRow(3, v.S3, v.S1 * v.S2); }},
+    {"Writeln(C in S1);", [] { WriteRelation(InSet(v.C, v.S1)); }},
+    {"Writeln(C in S2);", [] { WriteRelation(InSet(v.C, v.S2)); }},
+    {"Writeln(S1 = S2);", [] { WriteRelation(v.S1 == v.S2); }},
+    {"Writeln(S1 <> S2);", [] { WriteRelation(v.S1 != v.S2); }},
+    {"Writeln(S1 >= S2);", [] { WriteRelation(v.S1 >= v.S2); }},
+    {"Writeln(S2 >= S1);", [] { WriteRelation(v.S2 >= v.S1); }},
+    {"Writeln(S1 <= S2);", [] { WriteRelation(v.S1 <= v.S2); }},
+    {"Writeln(S2 <= S1);", [] { WriteRelation(v.S2 <= v.S1); }},
+};
 
 }  // namespace
 
 void SetsLesson() {
   MenuInit(LessonMenu, 1, 1, 12, true, "", &Init, nullptr);
-  for (int n = 1; n <= 19; ++n) {
-    void (*handler)() = n == 1 ? &ReadS1 : n == 2 ? &ReadS2 : n == 3 ? &ReadC : &Statement;
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, handler);
-  }
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord SetsLessonRecord = {
+    .number = 11,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Множ"_cpz,
+    .run = &SetsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Sets>(),
+};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/pascalset.h"
+#include "lessons/lessonrecord.h"
 
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (S1 lowest).
@@ -19,3 +20,5 @@ static_assert(sizeof(SetsVars) == 13, "three 4-byte sets and a Char with no padd
 extern SetsVars Sets;
 
 void SetsLesson();
+
+extern const LessonRecord SetsLessonRecord;

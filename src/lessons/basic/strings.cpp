@@ -4,8 +4,10 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
 
@@ -104,12 +106,7 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-struct Statement {
-  const char* text;
-  void (*handler)();
-};
-
-const Statement kStatements[22] = {
+constexpr LessonStatement kStatements[] = {
     {"Readln(S1);", &ReadS1},
     {"Readln(S2);", &ReadS2},
     {"Readln(X1);", &ReadX1},
@@ -138,7 +135,15 @@ const Statement kStatements[22] = {
 
 void StringsLesson() {
   MenuInit(LessonMenu, 1, 1, 12, true, "", &Init, nullptr);
-  for (int n = 1; n <= 22; ++n)
-    MenuAddItem(LessonMenu, n, kStatements[n - 1].text, kActionItem, kStatements[n - 1].handler);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord StringsLessonRecord = {
+    .number = 12,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Строки "_cpz,
+    .run = &StringsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Strings>(),
+};

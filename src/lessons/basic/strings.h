@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/pascalstring.h"
+#include "lessons/lessonrecord.h"
 
 inline constexpr int kLessonStringMax = 20;
 
@@ -19,3 +20,5 @@ struct StringsVars {
 extern StringsVars Strings;
 
 void StringsLesson();
+
+extern const LessonRecord StringsLessonRecord;

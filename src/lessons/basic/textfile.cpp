@@ -2,11 +2,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
+#include "lessons/basic/scratchfilecopy.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "runtime/scratchfiles.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
@@ -126,13 +130,8 @@ void CleanUp() {
   pascal::Erase(f);
 }
 
-struct Statement {
-  const char* text;
-  void (*handler)();
-};
-
-const Statement kStatements[20] = {
-    {nullptr, &AssignF},       {"Rewrite(F);", &RewriteF},  {"Reset(F);", &ResetF},
+constexpr LessonStatement kStatements[] = {
+    {"Assign(F, 'TEMP.TXT');", &AssignF},       {"Rewrite(F);", &RewriteF},  {"Reset(F);", &ResetF},
     {"Close(F);", &CloseF},    {"Erase(F);", &EraseF},      {"Append(F);", &AppendF},
     {"Readln(C);", &ReadlnC},  {"Readln(I);", &ReadlnI},    {"Readln(R);", &ReadlnR},
     {"Readln(S);", &ReadlnS},  {"Read(F, C);", &ReadFC},    {"Read(F, I);", &ReadFI},
@@ -140,16 +139,14 @@ const Statement kStatements[20] = {
     {"Write(F, C);", &WriteFC}, {"Write(F, I);", &WriteFI}, {"Write(F, R);", &WriteFR},
     {"Write(F, S);", &WriteFS}, {"Writeln(F);", &WritelnF},
 };
+static_assert(std::string_view(kStatements[0].text).substr(11, 8) == kTextFileName,
+              "Assign names the lesson's scratch file");
 
 }  // namespace
 
 void TextFileLesson() {
   MenuInit(LessonMenu, 1, 1, 11, true, "", &Init, nullptr);
-  const std::string assign = std::string("Assign(F, '") + kTextFileName + "');";
-  for (int n = 1; n <= 20; ++n) {
-    const Statement& s = kStatements[n - 1];
-    MenuAddItem(LessonMenu, n, s.text ? s.text : assign, kActionItem, s.handler);
-  }
+  AddStatements(kStatements);
   // The scratch file goes however the lesson ends: by its menu, by a fatal
   // stop unwinding through here, or (the note) by a signal from outside.
   KeepScratchFile(kTextFileName);
@@ -161,3 +158,12 @@ void TextFileLesson() {
   } cleanUpAtEnd;
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord TextFileLessonRecord = {
+    .number = 17,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Текст-файл"_cpz,
+    .run = &TextFileLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true, .scratchFile = kTextFileName},
+    .state = FileLessonStateOf<TextFile, kTextFileName>(),
+};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
 #include "runtime/pascalfile.h"
 #include "runtime/pascalstring.h"
 #include "runtime/real48.h"
@@ -27,3 +28,5 @@ struct TextFileVars {
 extern TextFileVars TextFile;
 
 void TextFileLesson();
+
+extern const LessonRecord TextFileLessonRecord;

@@ -1,11 +1,15 @@
 #include "lessons/basic/typedfile.h"
 
 #include <string>
+#include <string_view>
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
+#include "lessons/basic/scratchfilecopy.h"
 #include "menu/menu.h"
+#include "runtime/cp866.h"
 #include "runtime/scratchfiles.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
@@ -106,27 +110,20 @@ void CleanUp() {
   pascal::Erase(f);
 }
 
-struct Statement {
-  const char* text;
-  void (*handler)();
-};
-
-const Statement kStatements[12] = {
-    {nullptr, &AssignF},          {"Rewrite(F);", &RewriteF},     {"Reset(F);", &ResetF},
+constexpr LessonStatement kStatements[] = {
+    {"Assign(F, 'TEMP.TYP');", &AssignF},          {"Rewrite(F);", &RewriteF},     {"Reset(F);", &ResetF},
     {"Close(F);", &CloseF},       {"Erase(F);", &EraseF},         {"Read(F, Rec);", &ReadF},
     {"Write(F, Rec);", &WriteF},  {"Seek(F, P);", &SeekF},        {"Readln(Rec.I);", &ReadlnI},
     {"Readln(Rec.S);", &ReadlnS}, {"Readln(Rec.R);", &ReadlnR},   {"Readln(P);", &ReadlnP},
 };
+static_assert(std::string_view(kStatements[0].text).substr(11, 8) == kTypedFileName,
+              "Assign names the lesson's scratch file");
 
 }  // namespace
 
 void TypedFileLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  const std::string assign = std::string("Assign(F, '") + kTypedFileName + "');";
-  for (int n = 1; n <= 12; ++n) {
-    const Statement& s = kStatements[n - 1];
-    MenuAddItem(LessonMenu, n, s.text ? s.text : assign, kActionItem, s.handler);
-  }
+  AddStatements(kStatements);
   // The scratch file goes however the lesson ends: by its menu, by a fatal
   // stop unwinding through here, or (the note) by a signal from outside.
   KeepScratchFile(kTypedFileName);
@@ -138,3 +135,12 @@ void TypedFileLesson() {
   } cleanUpAtEnd;
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord TypedFileLessonRecord = {
+    .number = 18,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Типир.файлы"_cpz,
+    .run = &TypedFileLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true, .scratchFile = kTypedFileName},
+    .state = FileLessonStateOf<TypedFile, kTypedFileName>(),
+};

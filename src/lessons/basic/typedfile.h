@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
 #include "runtime/pascalfile.h"
 #include "runtime/pascalstring.h"
 #include "runtime/real48.h"
@@ -32,3 +33,5 @@ static_assert(sizeof(TypedFileRec) == 19, "a record of TEMP.TYP takes 19 bytes")
 extern TypedFileVars TypedFile;
 
 void TypedFileLesson();
+
+extern const LessonRecord TypedFileLessonRecord;

@@ -1,7 +1,10 @@
 #include "lessons/basic/words.h"
 
+#include "runtime/cp866.h"
+
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
 #include "screen/keys.h"
@@ -37,27 +40,10 @@ void ReadY() {
   if (!Keys.HotKeyHit) ShowVar(2);
 }
 
-// Every statement puts its result into Z; X and Y stay as they are.
-void Statement() {
-  WordsVars& v = Words;
-  switch (SelectedItem) {
-    case 3: v.Z = v.X & v.Y; break;
-    case 4: v.Z = v.X | v.Y; break;
-    case 5: v.Z = v.X ^ v.Y; break;
-    case 6: v.Z = ShiftLeft(v.X, v.Y); break;
-    case 7: v.Z = ShiftLeft(v.Y, v.X); break;
-    case 8: v.Z = ShiftRight(v.X, v.Y); break;
-    case 9: v.Z = ShiftRight(v.Y, v.X); break;
-    case 10: v.Z = static_cast<std::uint16_t>(~v.X); break;
-    case 11: v.Z = static_cast<std::uint16_t>(~v.Y); break;
-    case 12: v.Z = Lo(v.X); break;
-    case 13: v.Z = Lo(v.Y); break;
-    case 14: v.Z = Hi(v.X); break;
-    case 15: v.Z = Hi(v.Y); break;
-    case 16: v.Z = Swap(v.X); break;
-    case 17: v.Z = Swap(v.Y); break;
-    default: return;
-  }
+// Every statement but the two Readln puts its result into Z; X and Y stay
+// as they are.
+void SetZ(std::uint16_t z) {
+  Words.Z = z;
   ShowVar(3);
 }
 
@@ -69,19 +55,39 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-const char* const kStatements[17] = {
-    "Readln(X);",     "Readln(Y);",     "Z := X and Y;", "Z := X or Y;",  "Z := X xor Y;",
-    "Z := X shl Y;",  "Z := Y shl X;",  "Z := X shr Y;", "Z := Y shr X;", "Z := not X;",
-    "Z := not Y;",    "Z := Lo(X);",    "Z := Lo(Y);",   "Z := Hi(X);",   "Z := Hi(Y);",
-    "Z := Swap(X);",  "Z := Swap(Y);"};
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X);", &ReadX},
+    {"Readln(Y);", &ReadY},
+    {"Z := X and Y;", [] { SetZ(Words.X & Words.Y); }},
+    {"Z := X or Y;", [] { SetZ(Words.X | Words.Y); }},
+    {"Z := X xor Y;", [] { SetZ(Words.X ^ Words.Y); }},
+    {"Z := X shl Y;", [] { SetZ(ShiftLeft(Words.X, Words.Y)); }},
+    {"Z := Y shl X;", [] { SetZ(ShiftLeft(Words.Y, Words.X)); }},
+    {"Z := X shr Y;", [] { SetZ(ShiftRight(Words.X, Words.Y)); }},
+    {"Z := Y shr X;", [] { SetZ(ShiftRight(Words.Y, Words.X)); }},
+    {"Z := not X;", [] { SetZ(static_cast<std::uint16_t>(~Words.X)); }},
+    {"Z := not Y;", [] { SetZ(static_cast<std::uint16_t>(~Words.Y)); }},
+    {"Z := Lo(X);", [] { SetZ(Lo(Words.X)); }},
+    {"Z := Lo(Y);", [] { SetZ(Lo(Words.Y)); }},
+    {"Z := Hi(X);", [] { SetZ(Hi(Words.X)); }},
+    {"Z := Hi(Y);", [] { SetZ(Hi(Words.Y)); }},
+    {"Z := Swap(X);", [] { SetZ(Swap(Words.X)); }},
+    {"Z := Swap(Y);", [] { SetZ(Swap(Words.Y)); }},
+};
 
 }  // namespace
 
 void WordsLesson() {
   MenuInit(LessonMenu, 1, 1, 13, true, "", &Init, nullptr);
-  for (int n = 1; n <= 17; ++n) {
-    void (*handler)() = n == 1 ? &ReadX : n == 2 ? &ReadY : &Statement;
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, handler);
-  }
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord WordsLessonRecord = {
+    .number = 2,
+    .group = LessonGroup::kBasicElements,
+    .menuText = "Слова"_cpz,
+    .run = &WordsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Words>(),
+};

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (X lowest), 2 bytes each.
 struct WordsVars {
@@ -15,3 +17,5 @@ static_assert(sizeof(WordsVars) == 6, "three Words with no padding");
 extern WordsVars Words;
 
 void WordsLesson();
+
+extern const LessonRecord WordsLessonRecord;

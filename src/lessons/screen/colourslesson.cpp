@@ -4,6 +4,7 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -65,11 +66,8 @@ void ReadColor() {
   DrawPicture();
 }
 
-// Items 2..9 toggle bits 7..0.
-void Toggle() {
-  const int n = SelectedItem;
-  if (n < 2 || n > 9) return;
-  ColoursData.Color ^= static_cast<std::uint8_t>(1u << (9 - n));
+void ToggleBit(int bit) {
+  ColoursData.Color ^= static_cast<std::uint8_t>(1u << bit);
   ShowVar(1);
   DrawPicture();
 }
@@ -81,16 +79,32 @@ void Init() {
   if (!Keys.HotKeyHit) DrawPicture();
 }
 
-const char* const kStatements[9] = {
-    "Readln(Color);",    "Toggle(Blink);",   "Toggle(RedBG);",
-    "Toggle(GreenBG);",  "Toggle(BlueBG);",  "Toggle(Intensity);",
-    "Toggle(RedFG);",    "Toggle(GreenFG);", "Toggle(BlueFG);"};
+// The Toggle statements name the bits of the attribute from 7 down to 0.
+constexpr LessonStatement kStatements[] = {
+    {"Readln(Color);", &ReadColor},
+    {"Toggle(Blink);", [] { ToggleBit(7); }},
+    {"Toggle(RedBG);", [] { ToggleBit(6); }},
+    {"Toggle(GreenBG);", [] { ToggleBit(5); }},
+    {"Toggle(BlueBG);", [] { ToggleBit(4); }},
+    {"Toggle(Intensity);", [] { ToggleBit(3); }},
+    {"Toggle(RedFG);", [] { ToggleBit(2); }},
+    {"Toggle(GreenFG);", [] { ToggleBit(1); }},
+    {"Toggle(BlueFG);", [] { ToggleBit(0); }},
+};
 
 }  // namespace
 
 void ColoursLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  for (int n = 1; n <= 9; ++n)
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, n == 1 ? &ReadColor : &Toggle);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord ColoursLessonRecord = {
+    .number = 19,
+    .group = LessonGroup::kScreensAndSounds,
+    .menuText = "Цвета"_cpz,
+    .run = &ColoursLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<ColoursData>(),
+};

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 struct ColoursVars {
   std::uint8_t Color = 0;
 };
 extern ColoursVars ColoursData;
 
 void ColoursLesson();
+
+extern const LessonRecord ColoursLessonRecord;

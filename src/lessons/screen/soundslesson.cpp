@@ -387,3 +387,16 @@ void SoundsLesson() {
                 &PlayEffect);
   MenuRun(LessonMenu, CurrentEffect);
 }
+
+// The sounds lesson plays tunes and sets no variables: it has no steps to
+// take back, and Backspace there only beeps. Its repeating effects test for
+// a key many times a second for as long as they play; none of that is
+// recorded, since no pass of it is ever run again.
+constexpr LessonRecord SoundsLessonRecord = {
+    .number = 20,
+    .group = LessonGroup::kScreensAndSounds,
+    .menuText = "Звуки"_cpz,
+    .run = &SoundsLesson,
+    .facts = {.keyBar = KeyBarKind::kSounds, .hasSteps = false},
+    .state = {},
+};

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "lessons/lessonrecord.h"
+
 struct SoundsVars {
   // The last key read while an effect plays; 0 when the effect starts.
   std::uint8_t SoundKey = 0;
@@ -36,3 +38,5 @@ extern const std::array<std::string_view, 1> kForestText;
 extern const std::array<std::span<const std::string_view>, 13> kSoundTexts;
 
 void SoundsLesson();
+
+extern const LessonRecord SoundsLessonRecord;

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -115,15 +116,28 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X1);", &ReadX1},
+    {"Readln(Y1);", &ReadY1},
+    {"Readln(X2);", &ReadX2},
+    {"Readln(Y2);", &ReadY2},
+    {"Readln(Color);", &ReadColor},
+    {"Window(X1, Y1, X2, Y2);", &ExecuteWindow},
+};
+
 }  // namespace
 
 void WindowsLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  MenuAddItem(LessonMenu, 1, "Readln(X1);", kActionItem, &ReadX1);
-  MenuAddItem(LessonMenu, 2, "Readln(Y1);", kActionItem, &ReadY1);
-  MenuAddItem(LessonMenu, 3, "Readln(X2);", kActionItem, &ReadX2);
-  MenuAddItem(LessonMenu, 4, "Readln(Y2);", kActionItem, &ReadY2);
-  MenuAddItem(LessonMenu, 5, "Readln(Color);", kActionItem, &ReadColor);
-  MenuAddItem(LessonMenu, 6, "Window(X1, Y1, X2, Y2);", kActionItem, &ExecuteWindow);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord WindowsLessonRecord = {
+    .number = 21,
+    .group = LessonGroup::kScreensAndSounds,
+    .menuText = "Окна   "_cpz,
+    .run = &WindowsLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<WindowsData>(),
+};

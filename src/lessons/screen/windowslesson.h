@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (X1 lowest).
 struct WindowsVars {
@@ -15,3 +17,5 @@ struct WindowsVars {
 extern WindowsVars WindowsData;
 
 void WindowsLesson();
+
+extern const LessonRecord WindowsLessonRecord;

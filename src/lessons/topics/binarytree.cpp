@@ -1,9 +1,13 @@
 #include "lessons/topics/binarytree.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -241,6 +245,12 @@ struct TreeGuard {
   ~TreeGuard() { ResetBinaryTreeState(); }
 };
 
+constexpr LessonStatement kStatements[] = {
+    {"AddNode(C);", &AddNodeStatement},
+    {"SearchNode(C);", &SearchNodeStatement},
+    {"DeleteNode(C);", &DeleteNodeStatement},
+};
+
 }  // namespace
 
 void ResetBinaryTreeState() {
@@ -251,9 +261,78 @@ void ResetBinaryTreeState() {
 void BinaryTreeLesson() {
   TreeGuard guard;
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  MenuAddItem(LessonMenu, 1, "AddNode(C);", kActionItem, &AddNodeStatement);
-  MenuAddItem(LessonMenu, 2, "SearchNode(C);", kActionItem, &SearchNodeStatement);
-  MenuAddItem(LessonMenu, 3, "DeleteNode(C);", kActionItem, &DeleteNodeStatement);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
   EmptyTree();
 }
+
+namespace {
+
+// A copy of the tree: its letters in preorder, each with which children
+// follow, and the lesson's variables.
+struct TreeNodeCopy {
+  std::uint8_t letter = 0;
+  bool left = false, right = false;
+};
+
+struct BinaryTreeCopy {
+  std::uint8_t c = 0;
+  std::uint16_t treeCount = 0;
+  bool deleteMode = false, quietMode = false;
+  std::vector<TreeNodeCopy> nodes;
+};
+
+void CopyTree(const TreeNode* node, std::vector<TreeNodeCopy>& out) {
+  if (!node) return;
+  out.push_back({node->letter, node->left != nullptr, node->right != nullptr});
+  CopyTree(node->left, out);
+  CopyTree(node->right, out);
+}
+
+// Builds the subtree of the next preorder entry; false when the budget
+// refuses a node (the tree then holds the nodes built so far).
+bool BuildTree(const std::vector<TreeNodeCopy>& nodes, std::size_t& next, TreeNode* parent,
+               TreeNode*& link) {
+  const TreeNodeCopy& c = nodes[next++];
+  HeapBlock memory;
+  if (!memory.Allocate(kTreeNodeSize)) return false;
+  link = new TreeNode{c.letter, parent, nullptr, nullptr, std::move(memory)};
+  if (c.left && !BuildTree(nodes, next, link, link->left)) return false;
+  if (c.right && !BuildTree(nodes, next, link, link->right)) return false;
+  return true;
+}
+
+std::shared_ptr<const void> CopyBinaryTree(bool) {
+  auto c = std::make_shared<BinaryTreeCopy>();
+  const BinaryTreeState& t = BinaryTree;
+  c->c = t.C;
+  c->treeCount = t.TreeCount;
+  c->deleteMode = t.DeleteMode;
+  c->quietMode = t.QuietMode;
+  CopyTree(t.TreeRoot, c->nodes);
+  return c;
+}
+
+void RestoreBinaryTree(const void* copy) {
+  const BinaryTreeCopy& c = *static_cast<const BinaryTreeCopy*>(copy);
+  BinaryTreeState& t = BinaryTree;
+  ResetBinaryTreeState();  // every live node given back
+  t.C = c.c;
+  t.DeleteMode = c.deleteMode;
+  t.QuietMode = c.quietMode;
+  std::size_t next = 0;
+  if (!c.nodes.empty()) BuildTree(c.nodes, next, nullptr, t.TreeRoot);
+  t.TreeCount = c.treeCount;
+}
+
+}  // namespace
+
+constexpr LessonRecord BinaryTreeLessonRecord = {
+    .number = 28,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Дв.деревья  "_cpz,
+    .run = &BinaryTreeLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = {.capture = &CopyBinaryTree, .restore = &RestoreBinaryTree},
+    .reset = &ResetBinaryTreeState,
+};

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
 #include "runtime/heap.h"
 
 // The bytes a node takes of the program's memory: the letter and the links
@@ -34,3 +35,5 @@ extern BinaryTreeState BinaryTree;
 void ResetBinaryTreeState();
 
 void BinaryTreeLesson();
+
+extern const LessonRecord BinaryTreeLessonRecord;

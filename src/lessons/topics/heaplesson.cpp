@@ -5,6 +5,7 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/stackview.h"
 #include "menu/menu.h"
@@ -281,23 +282,8 @@ void ReadX() {
   if (!Keys.HotKeyHit) ShowVar(1);
 }
 
-// Items 1..4 work on P1 when odd, items 6..17 when even.
-void Statement() {
-  const int n = SelectedItem;
-  const bool onP1 = n < 5 ? n % 2 == 1 : n % 2 == 0;
-  std::uint16_t& p = onP1 ? HeapModel.P1 : HeapModel.P2;
-  bool done = false;
-  switch (n) {
-    case 1: case 2: done = Allocate(p, 2); break;
-    case 3: case 4: done = Free(p, 2); break;
-    case 6: case 7: done = Allocate(p, HeapModel.X); break;
-    case 8: case 9: done = Free(p, HeapModel.X); break;
-    case 10: case 11: done = Mark(p); break;
-    case 12: case 13: done = Release(p); break;
-    case 14: case 15: done = Up(p); break;
-    case 16: case 17: done = Down(p); break;
-    default: return;
-  }
+// A statement on P1 or P2 that was carried out shows the heap anew.
+void ShowHeapIf(bool done) {
   if (!done) return;
   HeapModel.ShownMaxAvail = LargestFreeBlock();
   DrawHeap();
@@ -323,20 +309,43 @@ void Init() {
   DrawHeap();
 }
 
-const std::string kStatements[17] = {
-    "New(P1);"_cp,        "New(P2);"_cp,        "Dispose(P1);"_cp,    "Dispose(P2);"_cp,
-    "Readln(X);"_cp,      "GetMem(P1, X);"_cp,  "GetMem(P2, X);"_cp,  "FreeMem(P1, X);"_cp,
-    "FreeMem(P2, X);"_cp, "Mark(P1);"_cp,       "Mark(P2);"_cp,       "Release(P1);"_cp,
-    "Release(P2);"_cp,    "P1 - вверх"_cp,      "P2 - вверх"_cp,      " P1 -- вниз "_cp,
-    " P2 -- вниз "_cp};
+// The lesson's variables, as the statements name them.
+HeapModelState& v = HeapModel;
+
+constexpr LessonStatement kStatements[] = {
+    {"New(P1);"_cpz, [] { ShowHeapIf(Allocate(v.P1, 2)); }},
+    {"New(P2);"_cpz, [] { ShowHeapIf(Allocate(v.P2, 2)); }},
+    {"Dispose(P1);"_cpz, [] { ShowHeapIf(Free(v.P1, 2)); }},
+    {"Dispose(P2);"_cpz, [] { ShowHeapIf(Free(v.P2, 2)); }},
+    {"Readln(X);"_cpz, &ReadX},
+    {"GetMem(P1, X);"_cpz, [] { ShowHeapIf(Allocate(v.P1, v.X)); }},
+    {"GetMem(P2, X);"_cpz, [] { ShowHeapIf(Allocate(v.P2, v.X)); }},
+    {"FreeMem(P1, X);"_cpz, [] { ShowHeapIf(Free(v.P1, v.X)); }},
+    {"FreeMem(P2, X);"_cpz, [] { ShowHeapIf(Free(v.P2, v.X)); }},
+    {"Mark(P1);"_cpz, [] { ShowHeapIf(Mark(v.P1)); }},
+    {"Mark(P2);"_cpz, [] { ShowHeapIf(Mark(v.P2)); }},
+    {"Release(P1);"_cpz, [] { ShowHeapIf(Release(v.P1)); }},
+    {"Release(P2);"_cpz, [] { ShowHeapIf(Release(v.P2)); }},
+    {"P1 - вверх"_cpz, [] { ShowHeapIf(Up(v.P1)); }},
+    {"P2 - вверх"_cpz, [] { ShowHeapIf(Up(v.P2)); }},
+    {" P1 -- вниз "_cpz, [] { ShowHeapIf(Down(v.P1)); }},
+    {" P2 -- вниз "_cpz, [] { ShowHeapIf(Down(v.P2)); }},
+};
 
 }  // namespace
 
 void HeapLesson() {
   MenuInit(LessonMenu, 1, 1, 15, true, "", &Init, nullptr);
-  for (int n = 1; n <= 17; ++n) {
-    void (*handler)() = n == 5 ? &ReadX : &Statement;
-    MenuAddItem(LessonMenu, n, kStatements[n - 1], kActionItem, handler);
-  }
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord HeapLessonRecord = {
+    .number = 26,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Распредел. кучи"_cpz,
+    .run = &HeapLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<HeapModel>(),
+    .reset = &ResetHeapModelState,
+};

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "lesson/vartable.h"
+#include "lessons/lessonrecord.h"
 
 inline constexpr int kHeapBlockCount = 100;
 
@@ -38,3 +39,5 @@ extern HeapModelState HeapModel;
 void ResetHeapModelState();
 
 void HeapLesson();
+
+extern const LessonRecord HeapLessonRecord;

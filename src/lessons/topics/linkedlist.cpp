@@ -1,10 +1,15 @@
 #include "lessons/topics/linkedlist.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -190,6 +195,14 @@ struct ListKeeper {
   ~ListKeeper() { FreeList(); }
 };
 
+constexpr LessonStatement kStatements[] = {
+    {"Readln(X);", &ReadX},
+    {"InsertNode(P, X);", &Insert},
+    {"DeleteNode(P);", &Delete},
+    {"P := Header;", &PToHeader},
+    {"P := P^.Next;", &PToNext},
+};
+
 }  // namespace
 
 void ResetLinkedListState() {
@@ -209,11 +222,107 @@ FarAddress NodeLink(FarAddress node) {
 
 void LinkedListLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  MenuAddItem(LessonMenu, 1, "Readln(X);", kActionItem, &ReadX);
-  MenuAddItem(LessonMenu, 2, "InsertNode(P, X);", kActionItem, &Insert);
-  MenuAddItem(LessonMenu, 3, "DeleteNode(P);", kActionItem, &Delete);
-  MenuAddItem(LessonMenu, 4, "P := Header;", kActionItem, &PToHeader);
-  MenuAddItem(LessonMenu, 5, "P := P^.Next;", kActionItem, &PToNext);
+  AddStatements(kStatements);
   const ListKeeper keeper;
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+namespace {
+
+// A copy of the list: its variables and, for every cell, the bytes of the
+// node it holds and the far address the links know it by.
+struct ListCellCopy {
+  bool held = false;
+  std::array<std::uint8_t, kListNodeSize> bytes{};
+  FarAddress address = 0;
+};
+
+struct LinkedListCopy {
+  LinkedListVars vars;
+  FarAddress header = 0;
+  int nodeCount = 0;
+  bool pValid = false;
+  std::array<ListCellCopy, kMaxListNodes> cells{};
+};
+
+std::shared_ptr<const void> CopyLinkedList(bool) {
+  auto c = std::make_shared<LinkedListCopy>();
+  const LinkedListState& l = LinkedList;
+  c->vars = l.vars;
+  c->header = l.Header;
+  c->nodeCount = l.NodeCount;
+  c->pValid = l.PValid;
+  for (int i = 0; i < kMaxListNodes; ++i) {
+    const ListNodeCell& cell = l.cells[i];
+    ListCellCopy& copy = c->cells[i];
+    copy.address = cell.address;
+    copy.held = static_cast<bool>(cell.block);
+    if (copy.held) std::memcpy(copy.bytes.data(), cell.block.data(), kListNodeSize);
+  }
+  return c;
+}
+
+void RestoreLinkedList(const void* copy) {
+  const LinkedListCopy& c = *static_cast<const LinkedListCopy*>(copy);
+  LinkedListState& l = LinkedList;
+  l.vars = c.vars;
+  l.Header = c.header;
+  l.NodeCount = c.nodeCount;
+  l.PValid = c.pValid;
+  // A node is known by the far address of its block. A block given back
+  // since the copy is taken anew and lies elsewhere: every link to it (in
+  // the nodes, in Header and in P) is turned to its new address, so that
+  // no later block can come to lie at an address the list still uses.
+  // A P that pointed at no node of the copy (garbage, or a node deleted
+  // since) must not come to point at one: a node that would lie at P's
+  // address is placed elsewhere.
+  bool pAtNoNode = c.vars.P != 0;
+  for (const ListCellCopy& cellCopy : c.cells)
+    if (cellCopy.held && cellCopy.address == c.vars.P) pAtNoNode = false;
+  std::vector<std::pair<FarAddress, FarAddress>> moved;
+  for (int i = 0; i < kMaxListNodes; ++i) {
+    ListNodeCell& cell = l.cells[i];
+    const ListCellCopy& cellCopy = c.cells[i];
+    cell.address = cellCopy.address;
+    if (!cellCopy.held) {
+      cell.block.Release();
+      continue;
+    }
+    if (!cell.block && !cell.block.Allocate(kListNodeSize)) continue;
+    if (pAtNoNode && FarAddressOf(cell.block.data()) == c.vars.P) {
+      HeapBlock elsewhere;  // taken while the old block still holds its place
+      if (elsewhere.Allocate(kListNodeSize)) cell.block = std::move(elsewhere);
+    }
+    std::memcpy(cell.block.data(), cellCopy.bytes.data(), kListNodeSize);
+    const FarAddress now = FarAddressOf(cell.block.data());
+    if (now != cellCopy.address) moved.emplace_back(cellCopy.address, now);
+  }
+  const auto remap = [&](FarAddress a) {
+    for (const auto& [from, to] : moved)
+      if (a == from) return to;
+    return a;
+  };
+  if (moved.empty()) return;
+  for (ListNodeCell& cell : l.cells) {
+    if (!cell.block) continue;
+    cell.address = remap(cell.address);
+    FarAddress link = 0;
+    std::memcpy(&link, cell.block.data() + 1, sizeof link);
+    link = remap(link);
+    std::memcpy(cell.block.data() + 1, &link, sizeof link);
+  }
+  l.Header = remap(l.Header);
+  l.vars.P = remap(l.vars.P);
+}
+
+}  // namespace
+
+constexpr LessonRecord LinkedListLessonRecord = {
+    .number = 27,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Связ. списки"_cpz,
+    .run = &LinkedListLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = {.capture = &CopyLinkedList, .restore = &RestoreLinkedList},
+    .reset = &ResetLinkedListState,
+};

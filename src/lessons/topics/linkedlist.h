@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "lesson/vartable.h"
+#include "lessons/lessonrecord.h"
 #include "runtime/heap.h"
 
 inline constexpr int kMaxListNodes = 7;
@@ -54,3 +55,5 @@ std::uint8_t NodeValue(FarAddress node);
 FarAddress NodeLink(FarAddress node);
 
 void LinkedListLesson();
+
+extern const LessonRecord LinkedListLessonRecord;

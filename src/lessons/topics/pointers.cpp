@@ -2,6 +2,7 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -138,12 +139,7 @@ void Init() {
   LayoutLessonScreen(true);
 }
 
-struct Statement {
-  const char* text;
-  void (*handler)();
-};
-
-const Statement kStatements[13] = {
+constexpr LessonStatement kStatements[] = {
     {"Readln(X);", &ReadX},       {"Readln(Y);", &ReadY},
     {"Readln(P^);", &ReadPointee}, {"P := nil;", &PNil},
     {"P := @X;", &PAtX},          {"P := @Y;", &PAtY},
@@ -156,8 +152,15 @@ const Statement kStatements[13] = {
 
 void PointersLesson() {
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  for (int n = 1; n <= 13; ++n)
-    MenuAddItem(LessonMenu, n, kStatements[n - 1].text, kActionItem,
-                kStatements[n - 1].handler);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord PointersLessonRecord = {
+    .number = 25,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Указат. "_cpz,
+    .run = &PointersLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Pointers>(),
+};

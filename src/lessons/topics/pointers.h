@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "lesson/vartable.h"
+#include "lessons/lessonrecord.h"
 
 #pragma pack(push, 1)
 // The lesson's variables in their declaration order (X lowest): P lies
@@ -36,3 +37,5 @@ extern PointersState Pointers;
 std::int16_t& Designated();
 
 void PointersLesson();
+
+extern const LessonRecord PointersLessonRecord;

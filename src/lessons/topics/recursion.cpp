@@ -9,6 +9,7 @@
 #include "lesson/listing.h"
 #include "lesson/stackview.h"
 #include "lesson/vartable.h"
+#include "runtime/cp866.h"
 #include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/textutil.h"
@@ -155,3 +156,12 @@ void RecursionLesson() {
   if (!Steps({9, 10, 11, 12}) || !RunR()) return;
   if (Steps({13})) UnmarkLine();
 }
+
+constexpr LessonRecord RecursionLessonRecord = {
+    .number = 24,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Рекурсия "_cpz,
+    .run = &RecursionLesson,
+    .facts = {.keyBar = KeyBarKind::kStepping, .hasSteps = true},
+    .state = PlainStateOf<Recursion, RecursionX>(),
+};

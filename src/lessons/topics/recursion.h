@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 #pragma pack(push, 1)
 // The program's variables and the frame-pointer register, consecutive
 // (Start lowest), then the four bytes of the far address that X's row shows
@@ -28,3 +30,5 @@ extern RecursionVars Recursion;
 extern RecursionParameter RecursionX;
 
 void RecursionLesson();
+
+extern const LessonRecord RecursionLessonRecord;

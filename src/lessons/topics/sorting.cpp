@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/progress.h"
 #include "lesson/stepback.h"
@@ -278,18 +279,33 @@ void Init() {
   Sorting.AutoMode = false;
 }
 
+// The menu: the four methods, a line that does nothing, the three orders.
+const LessonStatement kStatements[] = {
+    {kMethodNames[0], &BubbleAction},
+    {kMethodNames[1], &InsertionAction},
+    {kMethodNames[2], &ShellAction},
+    {kMethodNames[3], &QuickAction},
+    {" Исх.Порядок "_cpz, nullptr},
+    {kOrderNames[0], &RandomOrder},
+    {kOrderNames[1], &AscendingOrder},
+    {kOrderNames[2], &DescendingOrder},
+};
+
 }  // namespace
 
 void SortingLesson() {
   DeclareOwnExampleEnd();  // the example ends with a sort finished
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
-  MenuAddItem(LessonMenu, 1, kMethodNames[0], kActionItem, &BubbleAction);
-  MenuAddItem(LessonMenu, 2, kMethodNames[1], kActionItem, &InsertionAction);
-  MenuAddItem(LessonMenu, 3, kMethodNames[2], kActionItem, &ShellAction);
-  MenuAddItem(LessonMenu, 4, kMethodNames[3], kActionItem, &QuickAction);
-  MenuAddItem(LessonMenu, 5, " Исх.Порядок "_cp, kActionItem, nullptr);
-  MenuAddItem(LessonMenu, 6, kOrderNames[0], kActionItem, &RandomOrder);
-  MenuAddItem(LessonMenu, 7, kOrderNames[1], kActionItem, &AscendingOrder);
-  MenuAddItem(LessonMenu, 8, kOrderNames[2], kActionItem, &DescendingOrder);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentMenu);
 }
+
+constexpr LessonRecord SortingLessonRecord = {
+    .number = 22,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Сортир."_cpz,
+    .run = &SortingLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Sorting>(),
+    .reset = &ResetSortingState,
+};

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 inline constexpr int kSortCount = 10;
 
 struct SortingState {
@@ -25,3 +27,5 @@ extern SortingState Sorting;
 void ResetSortingState();
 
 void SortingLesson();
+
+extern const LessonRecord SortingLessonRecord;

@@ -6,6 +6,7 @@
 
 #include "lesson/input.h"
 #include "lesson/lessonrun.h"
+#include "lesson/statements.h"
 #include "lesson/msgbox.h"
 #include "lesson/stackview.h"
 #include "lesson/vartable.h"
@@ -176,12 +177,7 @@ void Init() {
   if (!Keys.HotKeyHit) StackInit(kStackRows, true);
 }
 
-struct Statement {
-  const char* text;
-  void (*handler)();
-};
-
-constexpr Statement kStatements[18] = {
+constexpr LessonStatement kStatements[] = {
     {"Readln(C);", &ReadC}, {"Readln(B);", &ReadB}, {"Readln(I);", &ReadI},
     {"Readln(W);", &ReadW}, {"Readln(R);", &ReadR}, {"Readln(S);", &ReadS},
     {"Push(C);", &PushC},   {"Push(B);", &PushB},   {"Push(I);", &PushI},
@@ -194,7 +190,15 @@ constexpr Statement kStatements[18] = {
 
 void StacksLesson() {
   MenuInit(LessonMenu, 1, 1, 10, true, "", &Init, nullptr);
-  for (int n = 1; n <= 18; ++n)
-    MenuAddItem(LessonMenu, n, kStatements[n - 1].text, kActionItem, kStatements[n - 1].handler);
+  AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentStatement);
 }
+
+constexpr LessonRecord StacksLessonRecord = {
+    .number = 23,
+    .group = LessonGroup::kOtherTopics,
+    .menuText = "Стеки "_cpz,
+    .run = &StacksLesson,
+    .facts = {.keyBar = KeyBarKind::kStandard, .hasSteps = true},
+    .state = PlainStateOf<Stacks>(),
+};

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lessons/lessonrecord.h"
+
 inline constexpr int kStacksStringLength = 5;
 
 #pragma pack(push, 1)
@@ -23,3 +25,5 @@ struct StacksVars {
 extern StacksVars Stacks;
 
 void StacksLesson();
+
+extern const LessonRecord StacksLessonRecord;

@@ -17,3 +17,26 @@ tone_runs() {
       sign = s }
     END { printf "%d %d %d %.1f\n", groups, first, last, (c - 1) / 2 / ((c1 - c0) / 48000) }'
 }
+
+# The course started in the terminal from a copy of the run folder ($1), its
+# speaker heard through SDL's disk driver, which writes what it plays into
+# $tones; then past the start window. Sets run_dir and tones.
+start_with_disk_audio() {
+  run_dir=$(copy_run_dir "$1")
+  remove_at_exit "$run_dir"
+  tones="$run_dir/tones.raw"
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
+  tmux_launch "$run_dir"
+  tmux_wait_for "Вельмира" || fail "no start window"
+  tmux_leave_start_window
+}
+
+# From the main menus to the sounds lesson's menu of effects.
+open_sounds_lesson() {
+  tmux_keys Down Enter
+  tmux_wait_for "│ Окна " || fail "the screens and sounds submenu did not open"
+  tmux_keys Down Enter
+  tmux_wait_for "старт   примера" || fail "no start prompt"
+  tmux_keys Space
+  tmux_wait_for "Капля из кр." || fail "no sounds menu"
+}

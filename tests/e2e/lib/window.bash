@@ -59,7 +59,9 @@ xvfb_start() {
 
 # Starts <program> (default ./NIMBO.EXE --window) in <dir>, with standard
 # input and output no terminal, as a desktop launcher starts it, and waits
-# for its window.
+# for its window: the one that this very process shows (_NET_WM_PID), never
+# another client's, nor one of an earlier run that the server has not yet
+# taken away.
 window_launch() {
   local dir=$1 i
   shift
@@ -68,7 +70,7 @@ window_launch() {
   WIN_PID=$!
   WIN_ID=
   for i in $(seq 1 100); do
-    WIN_ID=$(xdotool search --onlyvisible --name '^Nimbo$' 2>/dev/null | head -n1)
+    WIN_ID=$(xdotool search --onlyvisible --pid "$WIN_PID" --name '^Nimbo$' 2>/dev/null | head -n1)
     [ -n "$WIN_ID" ] && break
     kill -0 "$WIN_PID" 2>/dev/null || fail "the program ended without a window: $(cat "$WIN_TMP/err")"
     sleep 0.1

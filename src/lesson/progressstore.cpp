@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <stdio.h>
 #include <cstdlib>
 #include <thread>
 
@@ -205,14 +204,16 @@ std::string SetAsideProgressFile(int folder, std::string_view stamp) {
       ::fsync(folder);
       return name;
     }
-    // Where the file system has no hard links, a rename that keeps any
-    // file of the new name.
-    if (errno != EEXIST &&
-        ::renameat2(folder, kProgressFileName, folder, name.c_str(), RENAME_NOREPLACE) == 0) {
+    if (errno == EEXIST) continue;
+    // Where the file system has no hard links: a rename to a name that is
+    // free (the lock keeps the other courses of the learner out meanwhile).
+    struct stat taken {};
+    if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (::renameat(folder, kProgressFileName, folder, name.c_str()) == 0) {
       ::fsync(folder);
       return name;
     }
-    if (errno != EEXIST) break;
+    break;
   }
   return {};
 }

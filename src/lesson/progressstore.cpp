@@ -2,14 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "lesson/progressdata.h"
@@ -55,16 +56,21 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// A name part that no one can foresee, so that nothing can be planted
+// under the temporary file's name beforehand.
 std::string RandomSuffix() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[8] = {};
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (std::size_t i = 0; i < sizeof bytes; ++i)
-      bytes[i] = static_cast<unsigned char>((now >> (i * 7)) ^ ::getpid());
+  std::uint64_t bits = 0;
+  try {
+    std::random_device source;
+    bits = (std::uint64_t{source()} << 32) ^ source();
+  } catch (const std::exception&) {
+    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(::getpid()) << 40;
   }
   std::string suffix;
-  for (unsigned char b : bytes) suffix += kLetters[b % (sizeof kLetters - 1)];
+  for (int i = 0; i < 10; ++i, bits /= sizeof kLetters - 1)
+    suffix += kLetters[bits % (sizeof kLetters - 1)];
   return suffix;
 }
 

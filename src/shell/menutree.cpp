@@ -112,6 +112,8 @@ void StartLesson() {
   EmptyWindowStack();
   Shell.LessonNumber = 0;
   Window(kHelpWindow).title = " Подсказка! "_cp;
+  // A progress file found damaged while the lesson ran is told now.
+  if (!Keys.HotKeyHit) ShowProgressNotices();
 }
 
 void StopProgram() {

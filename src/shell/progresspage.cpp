@@ -294,10 +294,10 @@ void ShowProgressPage() {
   saved.Restore();
 }
 
-void ShowProgressNotices() {
+void ShowProgressNotices(bool startWindowKey) {
   if (Progress.notices.empty()) return;
-  // The key that closed the start window goes with the first notice.
-  if (console::KeyPressed() && !console::KeyboardGone() && console::ReadKey() == 0)
+  if (startWindowKey && console::KeyPressed() && !console::KeyboardGone() &&
+      console::ReadKey() == 0)
     console::ReadKey();
   for (const std::string& notice : Progress.notices) {
     ShowPrompt(notice);

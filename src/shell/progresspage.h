@@ -22,5 +22,6 @@ std::string ProgressPageHeads();
 std::string ProgressPageSubheads();
 
 // Tells the learner, once each, what became of the progress file (a
-// damaged one set aside, a folder refused); each waits for a key.
-void ShowProgressNotices();
+// damaged one set aside, a folder refused); each waits for a key. Right
+// after the start window its key, still waiting, goes with the first one.
+void ShowProgressNotices(bool startWindowKey = false);

@@ -69,7 +69,7 @@ void RunShell() {
   // The menus open where the learner stopped.
   Menu* const lastLessonGroup = PresetLastLesson();
   ShowStartWindow();
-  ShowProgressNotices();
+  ShowProgressNotices(true);
   if (SavedSettings.savedMark) console::SetSnowWait(SavedSettings.snowWait != 0);
   SetHotKeys(3);
   Window(kHelpWindow).title = "  Подсказка "_cp;

@@ -208,6 +208,31 @@ TEST_F(ProgressScenario, ADamagedFileIsSetAsideAndTheLearnerToldOnce) {
   EXPECT_EQ(Contents(folder / "progress"), "nimbo-progress 1\n");
 }
 
+TEST_F(ProgressScenario, AFileDamagedWhileALessonRunsIsToldOnTheWayBack) {
+  OpenLesson(1);
+  Type(' ');
+  Check([this] { std::ofstream(folder / "progress") << "garbage\n"; });
+  Press({kScanF10});  // the lesson's end writes: the file is set aside first
+  Check([] {
+    EXPECT_TRUE(OnScreen("Файл успехов испорчен. Он отложен как")) << probe::ScreenText();
+  });
+  Type(' ');
+  Check([] {
+    EXPECT_EQ(Window(kMessageWindow).state, 0);
+    EXPECT_EQ(CurrentMenu, &ElementsMenu);
+    EXPECT_TRUE(OnScreen("Типир.файлы")) << "the menus are drawn again";
+  });
+  Esc();
+  ToProgressPage();  // told once: the page opens without the notice
+  Check([] {
+    EXPECT_FALSE(OnScreen("испорчен"));
+    EXPECT_NE(RowWith("Целые").find("начат"), std::string::npos) << probe::ScreenText();
+  });
+  Esc();
+  Run();
+  EXPECT_NE(Contents(folder / "progress").find("lesson 1 opened=1 "), std::string::npos);
+}
+
 TEST_F(ProgressScenario, AFolderOpenToOthersIsRefusedAndNothingWritten) {
   MakeFolder(0755);
   Type(' ');

@@ -11,6 +11,7 @@
 // vim); the comparison is the ratio of the medians, the machine is shared.
 // BM_TerminalIdleCpu: the CPU time NIMBO.EXE uses while it waits for a key
 // (reported as milliseconds of CPU per second of waiting).
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -62,6 +63,7 @@ void BM_InProcessStartup(benchmark::State& state) {
     FirstFrameHost host;
     host.AddExtended(45);  // Alt-X
     std::ostringstream out;
+    ::setenv("NIMBO_PROGRESS", "off", 1);  // no progress kept in the home folder
     const auto start = Clock::now();
     RunProgram(host, out);
     state.SetIterationTime(
@@ -86,6 +88,7 @@ Child Spawn(const std::vector<const char*>& argv) {
   if (c.pid == 0) {
     if (chdir(NIMBO_RUN_DIR) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
+    setenv("NIMBO_PROGRESS", "off", 1);
     std::vector<char*> args;
     for (const char* a : argv) args.push_back(const_cast<char*>(a));
     args.push_back(nullptr);

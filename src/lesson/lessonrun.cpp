@@ -6,6 +6,7 @@
 #include "lesson/helpfile.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
+#include "lesson/progress.h"
 #include "lesson/stepback.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -42,6 +43,14 @@ void DrawHorizontalDivider(int n, std::uint8_t attr) {
   WriteCells(kTeeRight + std::string(78, kLine) + kTeeLeft, 1, row, attr);
 }
 
+// A statement of the lesson menu is about to be carried out: a step to
+// take back, and a step of the learner's progress.
+void MenuStepTaken() {
+  NoteMenuStep();
+  NoteStepTaken();
+  NoteStatementUsed(LessonMenu, LessonMenu.current);
+}
+
 }  // namespace
 
 void RunLesson(void (*const procedure)()) {
@@ -50,12 +59,14 @@ void RunLesson(void (*const procedure)()) {
   ShowKeyBar(kStandardLessonBar);
   Shell.LessonBuilt = false;
   for (MenuItem& item : LessonMenu.items) item = MenuItem{};
+  NoteLessonOpened();
+  SyncProgress();
 
   // The lesson's menus are drawn in the lesson-menu colours.
   const ColorSet treeMenus = ColourSet(kMenuColours);
   ColourSet(kMenuColours) = ColourSet(kLessonMenuColours);
 
-  Menus.stepTaken = &NoteMenuStep;
+  Menus.stepTaken = &MenuStepTaken;
   Menus.stepBack = &MenuStepBack;
 
   do {
@@ -73,6 +84,7 @@ void RunLesson(void (*const procedure)()) {
   } while (!Keys.HotKeyHit);
   Menus.stepTaken = nullptr;
   Menus.stepBack = nullptr;
+  SyncProgress();
 
   ColourSet(kMenuColours) = treeMenus;
   if (Keys.LastHotKey == kKeyF10) {

@@ -1,6 +1,7 @@
 #include "lesson/listing.h"
 
 #include "lesson/msgbox.h"
+#include "lesson/progress.h"
 #include "lesson/stepback.h"
 #include "runtime/cp866.h"
 #include "screen/keys.h"
@@ -103,6 +104,8 @@ void ExecuteLine(int n) {
 }
 
 void UnmarkLine() {
+  // The lessons unmark their listing when the example has run to its end.
+  NoteExampleRunToEnd();
   if (Listing.highlighted == 0) return;
   const WindowDesc& w = SelectSourceWindow();
   DrawLine(Listing.highlighted, w.colours[kNormal]);

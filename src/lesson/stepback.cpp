@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "lesson/progress.h"
 #include "lesson/snapshot.h"
 #include "lesson/vartable.h"
 #include "runtime/random.h"
@@ -216,6 +217,8 @@ void EndLessonPass() {
 
 bool StepBackPending() { return StepBack.pending; }
 
+bool ReplayingSteps() { return StepBack.journal.replaying; }
+
 std::size_t StepsToTakeBack() { return StepBack.history.size(); }
 
 KeyCode WaitAtStep() {
@@ -227,6 +230,7 @@ KeyCode WaitAtStep() {
     const KeyCode key = GetKey();
     if (Keys.HotKeyHit || key != kKeyBackspace) {
       if (!Keys.HotKeyHit && step.state) Push(std::move(step));
+      if (!Keys.HotKeyHit) NoteStepTaken();
       return key;
     }
     console::UnrecordKeys(1);

@@ -38,5 +38,9 @@ KeyCode WaitAtStep();
 void NoteMenuStep();
 void MenuStepBack();
 
+// True while a pass runs again unseen up to a step taken back: what it
+// does was done before.
+bool ReplayingSteps();
+
 // The number of steps that can be taken back now.
 std::size_t StepsToTakeBack();

@@ -5,6 +5,7 @@
 #include "lesson/input.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
+#include "lesson/progress.h"
 #include "lesson/questions.h"
 #include "lesson/stackview.h"
 #include "lesson/stepback.h"
@@ -32,6 +33,7 @@ void ResetAllState() {
   ResetMsgBoxState();
   ResetHelpViewerState();
   ResetQuestionsState();
+  ResetProgressState();
   ResetHelpFileState();
   ResetInputState();
   ResetVarTableState();

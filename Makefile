@@ -5,12 +5,14 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX     ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD  ?= build-web
 FUZZ_TARGETS = decoder_fuzz values_fuzz settings_fuzz helpfile_fuzz program_fuzz
 # ctest runs the in-process tests on every core; the end-to-end scripts are
 # marked to run alone, so their timing is not disturbed.
 TEST_JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test sanitize fuzz bench deps test-deps bench-deps fuzz-deps clean install uninstall
+.PHONY: all run test sanitize fuzz bench deps test-deps bench-deps fuzz-deps web-deps clean install \
+        uninstall web serve-web
 # One target at a time: two package lists must not be installed at once
 # (Ninja builds in parallel anyway).
 .NOTPARALLEL:
@@ -22,7 +24,7 @@ all: deps
 run: all
 	cd $(BUILD)/run && ./NIMBO.EXE
 
-test: test-deps all
+test: test-deps all web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 sanitize: test-deps
@@ -76,6 +78,19 @@ bench-deps:
 	@tools/ensure-deps.sh build bench
 fuzz-deps:
 	@tools/ensure-deps.sh build fuzz
+web-deps:
+	@tools/ensure-deps.sh build web
+
+# The course for the browser in $(BUILD)/web (Debian's emscripten; see
+# tools/web/build.sh), and that folder served on 127.0.0.1 (PORT=, or a free
+# port).
+web: web-deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) --target help_file
+	@tools/web/build.sh $(WEB_BUILD) $(CURDIR)/$(BUILD)/web $(CURDIR)/$(BUILD)/run/NIMBO.HLP
+
+serve-web: web
+	tools/web/serve.py $(BUILD)/web $(PORT)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -4,8 +4,14 @@
 // first full frame (the start window on screen), then Alt-X.
 // BM_TerminalFirstFrame: the real NIMBO.EXE on a pseudo-terminal: time from
 // fork to the first full frame arriving at the terminal.
+// BM_DialogFirstFrame, BM_VimFirstFrame: the same for two well-known
+// terminal programs, side by side: dialog's message box (its text is the
+// last thing it draws) and vim --clean on a 40-line file (its ruler comes
+// last). Skipped where the program is not installed (apt-get install dialog
+// vim); the comparison is the ratio of the medians, the machine is shared.
 // BM_TerminalIdleCpu: the CPU time NIMBO.EXE uses while it waits for a key
 // (reported as milliseconds of CPU per second of waiting).
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,9 +22,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/headless.h"
 #include "shell/startup.h"
@@ -54,6 +63,7 @@ void BM_InProcessStartup(benchmark::State& state) {
     FirstFrameHost host;
     host.AddExtended(45);  // Alt-X
     std::ostringstream out;
+    ::setenv("NIMBO_PROGRESS", "off", 1);  // no progress kept in the home folder
     const auto start = Clock::now();
     RunProgram(host, out);
     state.SetIterationTime(
@@ -67,7 +77,9 @@ struct Child {
   int master = -1;
 };
 
-Child Spawn() {
+// Starts argv[0] (a path, or a name looked up in PATH) in the run folder on
+// a pseudo-terminal of 80 x 25.
+Child Spawn(const std::vector<const char*>& argv) {
   Child c;
   winsize ws{};
   ws.ws_row = 25;
@@ -76,11 +88,17 @@ Child Spawn() {
   if (c.pid == 0) {
     if (chdir(NIMBO_RUN_DIR) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);
-    execl("./NIMBO.EXE", "NIMBO.EXE", static_cast<char*>(nullptr));
+    setenv("NIMBO_PROGRESS", "off", 1);
+    std::vector<char*> args;
+    for (const char* a : argv) args.push_back(const_cast<char*>(a));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
     _exit(127);
   }
   return c;
 }
+
+Child Spawn() { return Spawn({"./NIMBO.EXE"}); }
 
 // Reads from the terminal until `needle` has arrived; false on a timeout.
 bool ReadUntil(int fd, const std::string& needle, std::string& seen, int timeout_ms) {
@@ -140,7 +158,54 @@ void BM_TerminalFirstFrame(benchmark::State& state) {
     Finish(c);
   }
 }
-BENCHMARK(BM_TerminalFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TerminalFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Whether `name` is a program in PATH.
+bool Installed(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Time from fork to `needle` on the terminal of argv, ended by SIGTERM.
+void FirstFrameOf(benchmark::State& state, const std::vector<const char*>& argv,
+                  const std::string& needle) {
+  if (!Installed(argv[0])) {
+    state.SkipWithError((std::string(argv[0]) + " is not installed").c_str());
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    Child c = Spawn(argv);
+    std::string seen;
+    const bool drawn = ReadUntil(c.master, needle, seen, 5000);
+    if (drawn) state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    kill(c.pid, SIGTERM);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    close(c.master);
+    if (!drawn) {
+      state.SkipWithError("no first frame on the terminal");
+      break;
+    }
+  }
+}
+
+void BM_DialogFirstFrame(benchmark::State& state) {
+  FirstFrameOf(state, {"dialog", "--msgbox", "Nimbo", "7", "30"}, "Nimbo");
+}
+BENCHMARK(BM_DialogFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_VimFirstFrame(benchmark::State& state) {
+  const std::string file = "/tmp/nimbo-bench-" + std::to_string(getpid()) + ".pas";
+  {
+    std::ofstream out(file);
+    out << "program Faucet;\nvar I: Integer;\nbegin\n";
+    for (int i = 0; i < 36; ++i) out << "  Sound(200 + 80 * " << i % 4 << "); Delay(12);\n";
+    out << "end.\n";
+  }
+  FirstFrameOf(state, {"vim", "--clean", file.c_str()}, "Top");
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_VimFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TerminalIdleCpu(benchmark::State& state) {
   for (auto _ : state) {

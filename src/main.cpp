@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/host_choice.h"
+#include "console/sdl_audio.h"
 #include "console/terminal_host.h"
 #include "console/window_host.h"
 #include "shell/startup.h"
@@ -35,7 +36,7 @@ int RunInWindow(bool aspect) {
   std::ostringstream fatal;
   const int code = RunProgram(host, fatal);
   host.Close();
-  SDL_Quit();  // the end of the run: SDL lets go of all it holds (its D-Bus link too)
+  console::QuitSdl();  // the end of the run: SDL lets go of all it holds (its D-Bus link too)
   const std::string line = fatal.str();
   if (!line.empty()) {
     std::cout << line << std::flush;

@@ -2,11 +2,12 @@
 # Installs what a make target needs when it is missing: Debian packages when
 # run as root, otherwise the exact apt-get line is printed.
 #
-# Usage: tools/ensure-deps.sh LIST...   LIST: build, test, bench, fuzz
+# Usage: tools/ensure-deps.sh LIST...   LIST: build, test, bench, fuzz, web
 #   build  building the course and running it (make, make run, make install)
 #   test   the tests besides (make test, make sanitize)
 #   bench  the benchmarks besides (make bench)
 #   fuzz   the fuzz targets besides (make fuzz)
+#   web    the course for the browser besides (make web)
 set -u
 missing=()
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
@@ -38,6 +39,10 @@ test_list() {
   # perl-base alone does not have.
   perl -MEncode -e 1 >/dev/null 2>&1 || missing+=(perl)
   need_cmd desktop-file-validate desktop-file-utils
+  # The course's page in a real browser.
+  need_cmd chromium chromium
+  need_cmd chromedriver chromium-driver
+  need_file /usr/lib/python3/dist-packages/selenium python3-selenium
 }
 
 bench_list() {
@@ -50,11 +55,15 @@ fuzz_list() {
     || missing+=(libclang-rt-dev)
 }
 
+web_list() {
+  need_cmd em++ emscripten
+}
+
 [ $# -gt 0 ] || set -- build
 for list in "$@"; do
   case $list in
-    build|test|bench|fuzz) "${list}_list" ;;
-    *) echo "usage: $0 build|test|bench|fuzz..." >&2; exit 2 ;;
+    build|test|bench|fuzz|web) "${list}_list" ;;
+    *) echo "usage: $0 build|test|bench|fuzz|web..." >&2; exit 2 ;;
   esac
 done
 

@@ -55,6 +55,13 @@ bool CursorShown(const Frame& frame) {
          frame.cursorRow <= kRows && CursorLines(frame.cursorShape, first, last);
 }
 
+BlinkPhase VisibleBlinkPhase(const Frame& frame, bool blinkingCells, std::uint64_t ns) {
+  BlinkPhase phase = BlinkPhaseAt(ns);
+  if (!blinkingCells) phase.attributeOn = true;
+  if (!CursorShown(frame)) phase.cursorOn = true;
+  return phase;
+}
+
 bool CursorLines(std::uint16_t shape, int& first, int& last) {
   if (!CursorVisible(shape)) return false;
   int start = (shape >> 8) & 0x1F, end = shape & 0x1F;

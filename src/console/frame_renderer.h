@@ -43,6 +43,10 @@ std::uint64_t NextBlinkChange(std::uint64_t ns, bool attributes, bool cursor);
 bool HasBlinkingCells(const std::uint8_t* cells);
 // True when the frame's cursor is on the screen and not hidden by its shape.
 bool CursorShown(const Frame& frame);
+// The phase the frame shows at ns: a blink that nothing of the frame takes
+// part in (no blinking cell, no cursor shown) counts as on, so that a host
+// draws again only when a phase that shows changes.
+BlinkPhase VisibleBlinkPhase(const Frame& frame, bool blinkingCells, std::uint64_t ns);
 
 // The first and last scan line (0..15) of the cell that the cursor covers,
 // from the start and end lines of its shape. Shapes whose lines are both

@@ -1,5 +1,7 @@
 #include "console/key.h"
 
+#include "runtime/cp866.h"
+
 namespace console {
 
 Key FunctionKey(int n, bool alt, bool ctrl, bool shift) {
@@ -24,6 +26,19 @@ Key CursorKey(std::uint8_t scan, bool ctrl) {
     }
   }
   return Key::Scan(scan);
+}
+
+std::vector<Key> MapText(std::string_view utf8) {
+  std::vector<Key> keys;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t cp = cp866::DecodeUtf8(utf8, i);
+    if (cp < 0x20 || cp == 0x7F) continue;
+    const int b = cp866::ByteOf(cp);
+    // Also dropped: the control bytes that the PC glyphs of 01h..1Fh stand for.
+    if (b < 0x20 || b == 0x7F) continue;
+    keys.push_back(Key::Char(static_cast<std::uint8_t>(b)));
+  }
+  return keys;
 }
 
 }  // namespace console

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -72,5 +74,10 @@ Key FunctionKey(int n, bool alt, bool ctrl, bool shift);
 // A cursor key: with Ctrl the PC's Ctrl codes where it has them, the plain
 // key otherwise.
 Key CursorKey(std::uint8_t scan, bool ctrl);
+
+// Typed text (UTF-8, as a window's or a page's text event gives it) as
+// CP866 keys; characters that code page 866 lacks, and control characters,
+// are dropped.
+std::vector<Key> MapText(std::string_view utf8);
 
 }  // namespace console

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
 #include <ctime>
 
+#include "console/background_output.h"
 #include "console/sound_choice.h"
 
 namespace console {
@@ -68,20 +70,20 @@ void SleepNs(std::uint64_t ns) {
 }  // namespace
 
 void SilenceAudioLibraries() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  SDL_LogSetOutputFunction(IgnoreSdlLog, nullptr);
-  // The terminal host has its own handlers for SIGINT and SIGTERM.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // ALSA keeps one error handler for the process. The library stays loaded
-  // (SDL unloads its own reference when it closes), so the handler stays in
-  // force for every later opening; without ALSA there is nothing to quiet.
-  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-    using SetHandler = int (*)(AlsaErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-      set(IgnoreAlsaError);
-  }
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SDL_LogSetOutputFunction(IgnoreSdlLog, nullptr);
+    // The terminal host has its own handlers for SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // ALSA keeps one error handler for the process. The library stays loaded
+    // (SDL unloads its own reference when it closes), so the handler stays in
+    // force for every later opening; without ALSA there is nothing to quiet.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      using SetHandler = int (*)(AlsaErrorHandler);
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+    }
+  });
 }
 
 SdlAudio::SdlAudio() : renderer_(timeline_) {}
@@ -136,11 +138,26 @@ void SdlAudio::Close() {
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Closed on a thread SDL did not start (BackgroundOutput's): what SDL
+  // kept for the thread is given back.
+  SDL_TLSCleanup();
 }
 
 std::unique_ptr<ToneOutput> OpenSoundOutput() {
   if (!SoundWantedHere()) return nullptr;
-  return SdlAudio::Open();
+  return BackgroundOutput::Open(
+      [] {
+        std::unique_ptr<ToneOutput> audio = SdlAudio::Open();
+        // What SDL keeps for this thread (its error text) is not freed when
+        // a thread SDL did not start ends.
+        SDL_TLSCleanup();
+        return audio;
+      },
+      SdlAudio::kOpenWaitNs, SdlAudio::kCloseWaitNs);
+}
+
+void QuitSdl() {
+  if (!BackgroundOutput::Busy()) SDL_Quit();
 }
 
 }  // namespace console

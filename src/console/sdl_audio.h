@@ -7,9 +7,10 @@
 // ALSA's error handler is replaced by one that says nothing (before SDL
 // loads ALSA), and while SDL starts, opens or closes the device the standard
 // error is sent to /dev/null (sound servers and their client libraries
-// report failed connections there). The threads that SDL and the sound
-// libraries start block the signals the terminal host handles, so those
-// signals keep reaching the program's own thread.
+// report failed connections there). The device is opened and closed on a
+// thread of its own that blocks every signal; the threads that SDL and the
+// sound libraries start from it inherit the block, so the signals keep
+// reaching the program's own thread.
 #pragma once
 
 #include <atomic>
@@ -27,6 +28,11 @@ class SdlAudio final : public ToneOutput {
  public:
   // SDL's audio buffer: 10 ms, well inside the renderer's latency.
   static constexpr int kBufferSamples = 480;
+  // How long the first tone waits for the device to open (a device opens in
+  // a few tens of milliseconds), and the course's end for it to close (its
+  // play-out included), before going on without it.
+  static constexpr std::uint64_t kOpenWaitNs = 250'000'000;
+  static constexpr std::uint64_t kCloseWaitNs = ToneRenderer::kDefaultLatencyNs + 500'000'000;
 
   // Opens the device SDL chooses and starts it; nullptr when there is none
   // (no driver, no card, no server).
@@ -62,7 +68,12 @@ class SdlAudio final : public ToneOutput {
 void SilenceAudioLibraries();
 
 // The speaker's output as the environment chooses (SoundWantedHere): the SDL
-// device, or none.
+// device, opened and closed on a thread of its own (BackgroundOutput), or
+// none.
 std::unique_ptr<ToneOutput> OpenSoundOutput();
+
+// Ends SDL for the process (SDL_Quit), unless an audio device is still
+// opening or closing on its thread: SDL is then left to end with the process.
+void QuitSdl();
 
 }  // namespace console

@@ -35,6 +35,8 @@ class ToneOutput {
   virtual ~ToneOutput() = default;
   // Hands one change over; false when the hand-over is full.
   virtual bool Post(const TimelineEvent& event) = 0;
+  // Whether what is posted is heard (an output still opening is not).
+  virtual bool Heard() const { return true; }
   // Lets what was posted be played out (briefly), then stops and gives the
   // device back.
   virtual void Close() = 0;
@@ -76,7 +78,7 @@ class Speaker {
   // The program's clock.
   std::uint64_t ProgramNs() const { return programNs_; }
   // Whether an audio device plays the timeline.
-  bool Playing() const { return output_ != nullptr; }
+  bool Playing() const { return output_ != nullptr && output_->Heard(); }
 
  private:
   // Sets the program's clock to the real one when it has fallen behind by

@@ -68,31 +68,69 @@ void ToneRenderer::Align(std::uint64_t nowNs) {
   lagAverage_ = latencyNs_;
 }
 
-void ToneRenderer::KeepAligned(std::uint64_t nowNs) {
+std::int64_t ToneRenderer::Jump(std::int64_t ns) {
+  if (ns > 0) {
+    // Never past the next change: it keeps its sample, and a tone its start.
+    if (const TimelineEvent* front = timeline_.Peek()) {
+      const std::int64_t ahead = static_cast<std::int64_t>(front->ns - PlayingNs());
+      if (ahead >= 0) ns = std::min(ns, ahead);
+    }
+  }
+  anchorNs_ += static_cast<std::uint64_t>(ns);
+  return ns;
+}
+
+std::uint64_t ToneRenderer::PlayingNs() const {
+  return anchorNs_ + static_cast<std::uint64_t>(TimeFromAnchor(position_));
+}
+
+void ToneRenderer::KeepAligned(std::uint64_t nowNs, std::size_t count) {
   if (!aligned_) {
     Align(nowNs);
     aligned_ = true;
     return;
   }
   const std::int64_t lag = static_cast<std::int64_t>(nowNs - anchorNs_) - TimeFromAnchor(position_);
-  if (lag < latencyNs_ / 4 || lag > 2 * latencyNs_) {
-    Align(nowNs);
+  if (lag < latencyNs_ / 4) {
+    // A device that runs far too fast: back to the latency at once (a move
+    // back delays what comes, it loses nothing).
+    Jump(lag - latencyNs_);
+    lagAverage_ = latencyNs_;
     ++realignments_;
     return;
   }
-  // A device may ask for several buffers at once: single lags swing, their
-  // average shows the drift.
-  lagAverage_ += (lag - lagAverage_) / kLagAveraging;
+  // A device that stalled is that far behind at once; otherwise single lags
+  // swing (a device may ask for several buffers at once) and their average
+  // shows the drift.
+  if (lag > 2 * latencyNs_) {
+    stalled_ = true;
+    lagAverage_ = lag;
+  } else {
+    lagAverage_ += (lag - lagAverage_) / kLagAveraging;
+  }
   const std::int64_t drift = lagAverage_ - latencyNs_;
-  if (std::llabs(drift) <= static_cast<std::int64_t>(kDriftSlackNs)) return;
+  if (std::llabs(drift) <= static_cast<std::int64_t>(kDriftSlackNs)) {
+    stalled_ = false;
+    return;
+  }
   const TimelineEvent* front = timeline_.Peek();
   const bool atResync = front && front->resync && !resyncSeen_;
   if (atResync || (!on_ && fade_ == 0)) {
-    anchorNs_ += static_cast<std::uint64_t>(drift);
-    lagAverage_ = latencyNs_;
+    lagAverage_ -= Jump(drift);
     ++realignments_;
     resyncSeen_ = atResync;
+    stalled_ = false;
+    return;
   }
+  // While tones sound: a little with every buffer once the drift is beyond
+  // kSlewSlackNs (a short run of tones between silences is left alone), a
+  // quarter of the buffer until a stall is taken up. A change it moves over
+  // takes effect on the next sample, off its time by no more than the move.
+  if (!stalled_ && std::llabs(drift) <= static_cast<std::int64_t>(kSlewSlackNs)) return;
+  const std::int64_t most = TimeFromAnchor(anchorSample_ + count) / (stalled_ ? kStallSlewShare : kSlewShare);
+  const std::int64_t slew = std::clamp(drift, -most, most);
+  anchorNs_ += static_cast<std::uint64_t>(slew);
+  lagAverage_ -= slew;
 }
 
 void ToneRenderer::Apply(const TimelineEvent& event) {
@@ -124,7 +162,9 @@ void ToneRenderer::Synthesize(std::int16_t* out, std::size_t count) {
 }
 
 void ToneRenderer::Render(std::int16_t* out, std::size_t count, std::uint64_t nowNs) {
-  KeepAligned(nowNs);
+  // What was due before this buffer's mapping moved and still waits is late.
+  dueBeforeNs_ = aligned_ ? PlayingNs() : 0;
+  KeepAligned(nowNs, count);
   std::size_t done = 0;
   while (done < count) {
     std::size_t span = count - done;
@@ -134,7 +174,7 @@ void ToneRenderer::Render(std::int16_t* out, std::size_t count, std::uint64_t no
         span = static_cast<std::size_t>(std::min<std::uint64_t>(span, at - position_));
         break;
       }
-      if (at < position_) ++late_;
+      if (at < position_ && event->ns < dueBeforeNs_) ++late_;
       Apply(*event);
       timeline_.Pop();
       resyncSeen_ = false;

@@ -9,16 +9,22 @@
 // gives, whatever the buffer sizes. The lag of the audio behind the real
 // clock is averaged over the buffers (a device may ask for several at once);
 // when that average has drifted more than kDriftSlackNs from the latency, the
-// mapping is moved back by the drift, but only where that cannot move one
-// tone against another:
+// mapping is moved back by the drift where that cannot move one tone against
+// another:
 //  - at a resync event (the program's clock was set to the real one, as
 //    after a wait for a key) once every earlier event has been played,
 //  - while nothing sounds (the silence between two tones takes the
-//    correction).
-// When a single lag leaves [latency / 4, 2 * latency] (a device that stalled
-// or runs far too fast) the mapping is set to "now - latency" at once. An
-// event whose time has already been played takes effect on the next sample
-// (it is counted as late).
+//    correction);
+// and while tones sound without a pause (a siren, a glide) and the drift is
+// beyond kSlewSlackNs, a little with every buffer: at most 1/kSlewShare of
+// its length, so that their times close up (or spread) by a few per cent
+// until the drift is back within that slack, with no jump. A device that stalled (a single lag beyond 2 * latency) is caught up
+// the same way, at once in a silence, else by up to 1/kStallSlewShare of
+// every buffer; one that runs far too fast (a lag under latency / 4) is set
+// back to the latency at once. No move forward at once ever passes the next
+// change: a tone after a silence keeps its start, and its run of tones is
+// heard whole. An event whose time has already been played takes effect on
+// the next sample (it is counted as late).
 //
 // Sound. A square wave band-limited with a four-point PolyBLEP (each edge a
 // step smoothed by a cubic B-spline): what its edges fold back below 20 kHz
@@ -43,6 +49,9 @@ class ToneRenderer {
   // Peak of a full-level tone: 20 % of the 16-bit range.
   static constexpr double kLevel = 0.2 * 32767;
   static constexpr std::uint64_t kDriftSlackNs = 3'000'000;
+  static constexpr std::uint64_t kSlewSlackNs = 2 * kDriftSlackNs;
+  static constexpr std::int64_t kSlewShare = 20;
+  static constexpr std::int64_t kStallSlewShare = 4;
 
   explicit ToneRenderer(ToneTimeline& timeline, std::uint64_t latencyNs = kDefaultLatencyNs);
 
@@ -66,7 +75,13 @@ class ToneRenderer {
 
  private:
   void Align(std::uint64_t nowNs);
-  void KeepAligned(std::uint64_t nowNs);
+  void KeepAligned(std::uint64_t nowNs, std::size_t count);
+  // Moves the mapping so that the next sample plays ns later program time
+  // (earlier when negative), forward no further than the next change;
+  // returns how far it moved.
+  std::int64_t Jump(std::int64_t ns);
+  // The program time the next sample plays.
+  std::uint64_t PlayingNs() const;
   void Apply(const TimelineEvent& event);
   void Synthesize(std::int16_t* out, std::size_t count);
   // Program time played by sample n, as signed nanoseconds from the anchor.
@@ -79,6 +94,7 @@ class ToneRenderer {
   std::uint64_t anchorNs_ = 0;
   std::uint64_t position_ = 0;
   bool resyncSeen_ = false;  // the event at the front has realigned already
+  bool stalled_ = false;     // a stall is being taken up
   // The lag of the audio behind the real clock, averaged over buffers.
   static constexpr std::int64_t kLagAveraging = 8;
   std::int64_t lagAverage_ = 0;
@@ -88,6 +104,7 @@ class ToneRenderer {
   double phase_ = 0;       // 0..1: rising edge at 0, falling edge at 0.5
   int fade_ = 0;           // 0..kFadeSamples: where the fade stands
 
+  std::uint64_t dueBeforeNs_ = 0;  // program time played before this buffer
   std::uint64_t late_ = 0;
   std::uint64_t realignments_ = 0;
 };

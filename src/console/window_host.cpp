@@ -108,10 +108,7 @@ void WindowHost::Close() {
 }
 
 BlinkPhase WindowHost::VisiblePhase(std::uint64_t now) const {
-  BlinkPhase phase = BlinkPhaseAt(now);
-  if (!blinkingCells_) phase.attributeOn = true;
-  if (!CursorShown(shown_.View())) phase.cursorOn = true;
-  return phase;
+  return VisibleBlinkPhase(shown_.View(), blinkingCells_, now);
 }
 
 std::uint64_t WindowHost::NextVisibleChange(std::uint64_t now) const {

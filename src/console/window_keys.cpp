@@ -119,17 +119,4 @@ KeyPress MapKeyPress(int sc, unsigned mods) {
   return kNothing;
 }
 
-std::vector<Key> MapText(std::string_view utf8) {
-  std::vector<Key> keys;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t cp = cp866::DecodeUtf8(utf8, i);
-    if (cp < 0x20 || cp == 0x7F) continue;
-    const int b = cp866::ByteOf(cp);
-    // Also dropped: the control bytes that the PC glyphs of 01h..1Fh stand for.
-    if (b < 0x20 || b == 0x7F) continue;
-    keys.push_back(Key::Char(static_cast<std::uint8_t>(b)));
-  }
-  return keys;
-}
-
 }  // namespace console

@@ -28,8 +28,4 @@ struct KeyPress {
 // scancode: an SDL_Scancode; modifiers: SDL_Keymod bits.
 KeyPress MapKeyPress(int scancode, unsigned modifiers);
 
-// The characters of a text event (UTF-8) as CP866 keys; characters that
-// code page 866 lacks, and control characters, are dropped.
-std::vector<Key> MapText(std::string_view utf8);
-
 }  // namespace console

@@ -54,60 +54,55 @@ void ScrollHelpRows(int direction) {
              w.colours[kNormal]);
 }
 
-// The keys of the viewer that move through the text.
+// The keys of the viewer that move through the text: a line's move
+// scrolls the window and draws the one new row.
 void MoveThroughText(KeyCode key) {
   HelpViewerState& v = HelpViewer;
-  const int count = v.pageLineCount;
-  const int lastTop = count - (kHelpRows - 1);  // the end line on the last row
-  switch (key) {
-    case kKeyUp:
-      if (v.topLine > 1) {
-        --v.topLine;
-        ScrollHelpRows(1);
-        DrawHelpRow(1);
-      }
-      break;
-    case kKeyDown:
-      if (v.topLine < lastTop && count > kHelpRows) {
-        ++v.topLine;
-        ScrollHelpRows(0);
-        DrawHelpRow(kHelpRows);
-      }
-      break;
-    case kKeyPgUp:
-      if (v.topLine > 1) {
-        v.topLine = std::max(1, v.topLine - kHelpRows);
-        DrawHelpPage();
-      }
-      break;
-    case kKeyPgDn:
-      if (v.topLine != lastTop && count > kHelpRows) {
-        if (v.topLine + 2 * kHelpRows - 1 < count)
-          v.topLine += kHelpRows;
-        else
-          v.topLine = lastTop;
-        DrawHelpPage();
-      }
-      break;
-    case kKeyHome:
-      v.topLine = 1;
-      DrawHelpPage();
-      break;
-    case kKeyEnd:
-      if (count > kHelpRows) {
-        v.topLine = lastTop;
-        DrawHelpPage();
-      }
-      break;
-    case kKeyF2:
-      ExportHelpText();
-      break;
-    default:
-      break;
+  if (key == kKeyF2) {
+    ExportHelpText();
+    return;
+  }
+  const int top = PagedTopLine(key, v.topLine, v.pageLineCount, kHelpRows);
+  if (top == v.topLine) return;
+  const bool lineUp = key == kKeyUp, lineDown = key == kKeyDown;
+  v.topLine = top;
+  if (lineUp) {
+    ScrollHelpRows(1);
+    DrawHelpRow(1);
+  } else if (lineDown) {
+    ScrollHelpRows(0);
+    DrawHelpRow(kHelpRows);
+  } else {
+    DrawHelpPage();
   }
 }
 
+// The first help line to show, set before the viewer opens in the menus.
+std::string StartHeading;
+
+std::string WithoutSwitches(std::string_view line) {
+  std::string out;
+  for (char c : line)
+    if (c != kColourSwitch) out += c;
+  return out;
+}
+
 }  // namespace
+
+int PagedTopLine(KeyCode key, int top, int count, int rows) {
+  const int lastTop = count - (rows - 1);  // the last line on the last row
+  switch (key) {
+    case kKeyUp: return top > 1 ? top - 1 : top;
+    case kKeyDown: return top < lastTop && count > rows ? top + 1 : top;
+    case kKeyPgUp: return top > 1 ? std::max(1, top - rows) : top;
+    case kKeyPgDn:
+      if (top == lastTop || count <= rows) return top;
+      return top + 2 * rows - 1 < count ? top + rows : lastTop;
+    case kKeyHome: return 1;
+    case kKeyEnd: return count > rows ? lastTop : top;
+    default: return top;
+  }
+}
 
 void LoadHelpPage() {
   WindowDesc& w = HelpWindow();
@@ -173,13 +168,24 @@ void ShowHelp() {
 
   const int callerSet = Keys.currentNumber;
   SetHotKeys(2);
-  if (callerSet == 3) Keys.current.Remove(kKeyF10);
+  // In the main menus F10 means nothing: only Alt-X stays a hot key.
+  if (callerSet == 3 || inMenus) Keys.current.Remove(kKeyF10);
 
   // In a lesson the text is read at the first F1 and then shown as it was
   // left; a help window without its face (released meanwhile) is read anew.
   if (inMenus || !HelpViewer.helpLoaded || HelpWindow().state == 0) {
     LoadHelpPage();
     HelpViewer.helpLoaded = true;
+  }
+  if (inMenus && !StartHeading.empty()) {
+    for (int l = 1; l < HelpViewer.pageLineCount; ++l) {
+      if (WithoutSwitches(HelpViewer.lines[l - 1]) != StartHeading) continue;
+      HelpViewer.topLine =
+          std::min(l, std::max(1, HelpViewer.pageLineCount - (kHelpRows - 1)));
+      DrawHelpPage();
+      break;
+    }
+    StartHeading.clear();
   }
 
   const std::uint16_t cursorShape = GetCursorShape();
@@ -209,6 +215,12 @@ void ShowHelp() {
 
   SetCursorShape(cursorShape);
   saved.Restore();
+}
+
+void ShowHelpFrom(std::string_view heading) {
+  StartHeading = std::string(heading);
+  ShowHelp();
+  StartHeading.clear();
 }
 
 void InstallHelpViewer() { Keys.helpViewer = &ShowHelp; }

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "screen/keys.h"
 
 #include "lesson/helpfile.h"
 
@@ -31,6 +34,14 @@ void DrawHelpPage();
 void DrawHelpRow(int row);
 // The viewer itself, as the key reader calls it.
 void ShowHelp();
+// The viewer in the main menus, opened at the help line that reads heading
+// (without its highlight switches); at the top when there is none.
+void ShowHelpFrom(std::string_view heading);
+
+// The first line shown after a key of the viewer (Up, Down, PgUp, PgDn,
+// Home, End) in a text of count lines shown on rows rows from line top.
+// Texts that scroll as the help does use it too.
+int PagedTopLine(KeyCode key, int top, int count, int rows);
 
 // Makes the key reader run ShowHelp on F1.
 void InstallHelpViewer();

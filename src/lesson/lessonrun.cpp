@@ -8,6 +8,7 @@
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
 #include "lesson/predict.h"
+#include "lesson/progress.h"
 #include "lesson/stepback.h"
 #include "lesson/vartable.h"
 #include "menu/menu.h"
@@ -44,6 +45,15 @@ void DrawHorizontalDivider(int n, std::uint8_t attr) {
   WriteCells(kTeeRight + std::string(78, kLine) + kTeeLeft, 1, row, attr);
 }
 
+// A statement of the lesson menu is about to be carried out: a step to
+// take back, a step of the learner's progress, an entry of the history.
+void MenuStepTaken() {
+  NoteMenuStep();
+  NoteStepTaken();
+  NoteStatementUsed(LessonMenu, LessonMenu.current);
+  BeginHistoryStep(LessonMenu.Item(LessonMenu.current).text, LessonMenu.current);
+}
+
 }  // namespace
 
 void RunLesson(void (*const procedure)()) {
@@ -52,15 +62,14 @@ void RunLesson(void (*const procedure)()) {
   ShowKeyBar(kStandardLessonBar);
   Shell.LessonBuilt = false;
   for (MenuItem& item : LessonMenu.items) item = MenuItem{};
+  NoteLessonOpened();
+  SyncProgress();
 
   // The lesson's menus are drawn in the lesson-menu colours.
   const ColorSet treeMenus = ColourSet(kMenuColours);
   ColourSet(kMenuColours) = ColourSet(kLessonMenuColours);
 
-  Menus.stepTaken = [] {
-    NoteMenuStep();
-    BeginHistoryStep(LessonMenu.Item(SelectedItem).text, SelectedItem);
-  };
+  Menus.stepTaken = &MenuStepTaken;
   Menus.stepBack = &MenuStepBack;
   Menus.stepDone = &EndHistoryStep;
   Menus.predict = CurrentLessonFacts().hasSteps ? &PredictMenuStatement : nullptr;
@@ -89,6 +98,7 @@ void RunLesson(void (*const procedure)()) {
   Menus.predict = nullptr;
   ClearHistory();
   ResetStepBackState();  // the steps of a pass kept for its restart prompt
+  SyncProgress();
 
   ColourSet(kMenuColours) = treeMenus;
   if (Keys.LastHotKey == kKeyF10) {

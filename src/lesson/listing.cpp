@@ -4,6 +4,7 @@
 #include "lesson/input.h"
 #include "lesson/msgbox.h"
 #include "lesson/predict.h"
+#include "lesson/progress.h"
 #include "lesson/stepback.h"
 #include "runtime/cp866.h"
 #include "screen/keys.h"
@@ -123,6 +124,8 @@ void ExecuteLine(int n) {
 }
 
 void UnmarkLine() {
+  // The lessons unmark their listing when the example has run to its end.
+  NoteExampleRunToEnd();
   if (Listing.highlighted == 0) return;
   const WindowDesc& w = SelectSourceWindow();
   DrawLine(Listing.highlighted, w.colours[kNormal]);

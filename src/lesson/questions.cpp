@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "lesson/msgbox.h"
+#include "lesson/progress.h"
 #include "lesson/savedconsole.h"
 #include "runtime/cp866.h"
 #include "screen/keys.h"
@@ -27,6 +28,16 @@ const std::string kLastRight = "Молодец! Конец вопросам.   �
 const std::string kRight = "Молодец!  Любая кл. - продолжение.  "_cp;
 const std::string kWrong = "Ещё разок."_cp;
 const std::string kHopelessHint = "Увы!!"_cp;  // such a hint is not repeated
+const std::string kRightAnswerIs = "Неверно. Правильный ответ:"_cp;
+// The mark of a question answered right at the first try, in the bottom
+// edge of the window's frame, where it moves nothing of the dialog.
+const std::string kFirstTryMark = " √ верно с первого раза "_cp;
+constexpr int kMarkRightColumn = 77;  // the mark's last column on the screen
+// The wrong answers that get the hint; after them the right answer is shown.
+constexpr int kHintedTries = 2;
+// The keys of A..E on the Russian layout.
+const std::string kRussianLetters = "фисву"_cp;
+const std::string kRussianCapitals = "ФИСВУ"_cp;
 
 constexpr int kQuestionRow = 2;
 constexpr int kLetterColumn = 2;
@@ -47,6 +58,28 @@ void DrawAnswer(int i, ColorRole role) {
                QuestionsWindow().colours[role]);
 }
 
+// A question of the help file that has answers to judge (a lesson without
+// questions shows an empty one).
+bool RealQuestion() {
+  return Questions.currentQuestion <= Questions.questionCount && CurrentRecord().answerCount > 0;
+}
+
+// The mark of the current question in the bottom edge, or the plain edge.
+void DrawFirstTryMark() {
+  const WindowDesc& w = QuestionsWindow();
+  if (w.frameStyle == 0) return;
+  const int width = static_cast<int>(kFirstTryMark.size());
+  const int x = kMarkRightColumn - width + 1;
+  const bool first =
+      RealQuestion() && QuestionProgressOf(Questions.currentQuestion).result == QuestionResult::kFirst;
+  if (first)
+    WriteCells(kFirstTryMark, x, w.y2, w.colours[kTitle]);
+  else
+    WriteCells(std::string(static_cast<std::size_t>(width),
+                           static_cast<char>(kFrameChars[w.frameStyle - 1][5])),
+               x, w.y2, w.colours[kBorder]);
+}
+
 void ShowQuestion() {
   const QuestionRecord& q = CurrentRecord();
   const ColorSet& colours = QuestionsWindow().colours;
@@ -59,6 +92,7 @@ void ShowQuestion() {
   }
   Questions.selectedAnswer = 1;
   if (q.answerCount > 0) DrawAnswer(1, kInverse);
+  DrawFirstTryMark();
 }
 
 void Select(int answer) {
@@ -74,20 +108,48 @@ void Tell(std::string_view text) {
   ClosePrompt();
 }
 
-// Letters count in either case; extended keys keep their codes.
+// Letters count in either case, and the Russian layout's letters on the
+// keys of A..E stand for those; extended keys keep their codes.
 KeyCode UpCase(KeyCode key) {
-  return key >= 'a' && key <= 'z' ? static_cast<KeyCode>(key - 'a' + 'A') : key;
+  if (key >= 'a' && key <= 'z') return static_cast<KeyCode>(key - 'a' + 'A');
+  for (std::size_t i = 0; i < kRussianLetters.size(); ++i)
+    if (key == static_cast<KeyCode>(kRussianLetters[i]) ||
+        key == static_cast<KeyCode>(kRussianCapitals[i]))
+      return static_cast<KeyCode>('A' + i);
+  return key;
+}
+
+// The box after a wrong answer: the hint (unless it is hopeless), or the
+// right answer once the hint has been given kHintedTries times.
+std::string WrongAnswerText(int tries) {
+  const QuestionRecord& q = CurrentRecord();
+  if (tries > kHintedTries && q.correctAnswer >= 1 && q.correctAnswer <= q.answerCount) {
+    const char letter = static_cast<char>('A' + q.correctAnswer - 1);
+    return kRightAnswerIs + "\\" + letter + ". " + q.answers[q.correctAnswer - 1] + "\\" +
+           kContinueLine;
+  }
+  std::string text = kWrong + "\\";
+  if (!q.hint.starts_with(kHopelessHint)) text += q.hint + ".\\";
+  return text + kContinueLine;
 }
 
 // Judges an answer; true when the dialog ends with it.
 bool Answer(int answer) {
+  const int current = Questions.currentQuestion;
+  const std::size_t slot = static_cast<std::size_t>(current - 1);
+  const bool real = RealQuestion();
   if (answer != CurrentRecord().correctAnswer) {
-    std::string text = kWrong + "\\";
-    const std::string& hint = CurrentRecord().hint;
-    if (!hint.starts_with(kHopelessHint)) text += hint + ".\\";
-    Tell(text + kContinueLine);
+    const int tries = ++Questions.wrongTries[slot];
+    if (real) NoteWrongAnswer(current);
+    const bool shows = real && tries > kHintedTries;
+    if (shows) {
+      Questions.answerShown[slot] = true;
+      NoteAnswerShown(current);
+    }
+    Tell(WrongAnswerText(shows ? tries : 0));
     return false;
   }
+  if (real) NoteRightAnswer(current, Questions.answerShown[slot]);
   if (Questions.currentQuestion >= Questions.questionCount) {
     Tell(kLastRight);
     Questions.currentQuestion = 1;
@@ -126,6 +188,7 @@ void RunDialog() {
         }
         break;
       case kKeyF1:
+        if (RealQuestion()) NoteHintOpened(Questions.currentQuestion);
         Tell(q.hint + ".\\" + kContinueLine);
         break;
       case kKeyEsc:
@@ -176,7 +239,16 @@ void LoadQuestions() {
   }
 
   ClearWindow();
+  // The lesson's questions start at the first one not yet answered right.
+  s.wrongTries.fill(0);
+  s.answerShown.fill(false);
   s.currentQuestion = 1;
+  for (int q = 1; q <= s.questionCount; ++q) {
+    if (QuestionProgressOf(q).result < QuestionResult::kLater) {
+      s.currentQuestion = q;
+      break;
+    }
+  }
 }
 
 void AskQuestions() {
@@ -194,6 +266,7 @@ void AskQuestions() {
   OpenWindow(QuestionsWindow());
 
   RunDialog();
+  SyncProgress();
 
   SetHotKeys(0);
   CloseWindow();

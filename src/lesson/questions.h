@@ -24,6 +24,10 @@ struct QuestionsState {
   int currentQuestion = 1;   // kept while the lesson runs
   int selectedAnswer = 1;    // 1 whenever a question is shown
   bool questionsLoaded = false;
+  // Since the questions were read for this lesson: the wrong answers given
+  // to each question, and whether its right answer has been shown.
+  std::array<int, kMaxQuestions> wrongTries{};
+  std::array<bool, kMaxQuestions> answerShown{};
 };
 extern QuestionsState Questions;
 

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "lesson/history.h"
+#include "lesson/progress.h"
 #include "lesson/snapshot.h"
 #include "lesson/vartable.h"
 #include "runtime/random.h"
@@ -239,9 +240,9 @@ bool RestartPromptStepBack() {
   return true;
 }
 
-std::size_t StepsToTakeBack() { return StepBack.history.size(); }
+bool ReplayingSteps() { return StepBack.journal.replaying; }
 
-bool ReplayingSteps() { return Replaying(); }
+std::size_t StepsToTakeBack() { return StepBack.history.size(); }
 
 KeyCode WaitAtStep(KeyCode (*answer)(KeyCode key)) {
   LessonJournal& j = StepBack.journal;
@@ -256,6 +257,7 @@ KeyCode WaitAtStep(KeyCode (*answer)(KeyCode key)) {
     }
     if (Keys.HotKeyHit || key != kKeyBackspace) {
       if (!Keys.HotKeyHit && step.state) Push(std::move(step));
+      if (!Keys.HotKeyHit) NoteStepTaken();
       return key;
     }
     console::UnrecordKeys(1);

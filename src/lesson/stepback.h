@@ -53,7 +53,8 @@ AutoStep PauseAtStep(KeyCode& key);
 void NoteMenuStep();
 void MenuStepBack();
 
-// True while a pass runs again unseen up to a step taken back.
+// True while a pass runs again unseen up to a step taken back: what it
+// does was done before.
 bool ReplayingSteps();
 
 // The number of steps that can be taken back now.

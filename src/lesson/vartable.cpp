@@ -139,8 +139,8 @@ std::string FileText(const VarSlot& slot, bool report) {
     if (file.atEoln) text += " EOLN";
     if (file.atEof) text += " EOF";
   } else {
-    text += " Поз: "_cp + LongToStr(file.position, 0) + " Разм: "_cp +
-            LongToStr(file.size, 0);
+    text += " Поз: "_cp + std::to_string(file.position) + " Разм: "_cp +
+            std::to_string(file.size);
     if (file.atEof) text += " EOF";
   }
   return text;

@@ -14,8 +14,9 @@ struct LessonsCopy;
 std::shared_ptr<const LessonsCopy> CopyLessonsState();
 // Puts a copy back: the variables, the nodes (blocks taken or given back so
 // that the lists own exactly the nodes of the copy), the scratch file's
-// bytes and its handle's mode and position.
+// bytes and its handle's mode and position (a file whose handle cannot be
+// opened again is closed, and its row shows it so).
 void RestoreLessonsState(const LessonsCopy& copy);
 // False when the copy could not keep everything (a scratch file too large
-// to copy): such a step cannot be taken back.
+// to copy, or one that could not be read): such a step cannot be taken back.
 bool LessonsCopyComplete(const LessonsCopy& copy);

@@ -106,5 +106,7 @@ void DrawMoreLine(Menu& menu);
 
 // Runs a menu tree from root until Alt-X (or an item that raises it); a
 // lesson menu returns as soon as a hot key is pending. current always
-// designates the menu being shown.
-void MenuRun(Menu& root, Menu*& current);
+// designates the menu being shown. With openAt, a menu below the root, the
+// menus from the root down to it are entered first (each parent's current
+// item made the one that leads there), so that the loop begins in it.
+void MenuRun(Menu& root, Menu*& current, Menu* openAt = nullptr);

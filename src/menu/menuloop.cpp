@@ -2,6 +2,7 @@
 // submenus and returns to their parents, runs hooks and actions, and ends on
 // Alt-X, or, for a lesson menu, as soon as a hot key is pending.
 #include <algorithm>
+#include <array>
 
 #include "console/console.h"
 #include "menu/menu.h"
@@ -297,12 +298,48 @@ void HandleKey(MenuLoop& loop, Menu& m) {
   }
 }
 
+// The item of parent that opens child, or 0.
+int ItemLeadingTo(const Menu& parent, const Menu* child) {
+  for (int i = 1; i <= parent.count; ++i)
+    if (Choosable(parent, i) && parent.Item(i).kind == kSubmenuItem && parent.Item(i).submenu == child)
+      return i;
+  return 0;
+}
+
+// Enters every menu from the root down to the parent of openAt, each with
+// the item that leads on highlighted; openAt itself is entered by the loop.
+void OpenPathTo(MenuLoop& loop, Menu& openAt) {
+  std::array<Menu*, kMaxOpenWindows> path{};
+  std::size_t depth = 0;
+  Menu* m = &openAt;
+  while (m != &loop.root) {
+    if (!m || !m->parent || m->lessonForm || depth == path.size()) return;  // not below the root
+    path[depth++] = m;
+    m = m->parent;
+  }
+  for (std::size_t i = depth; i > 0; --i) {
+    Menu& parent = i == depth ? loop.root : *path[i];
+    loop.enterNew = true;
+    EnterMenu(loop, parent);
+    const int item = ItemLeadingTo(parent, path[i - 1]);
+    if (item == 0) return;
+    if (parent.current != item) {
+      DrawMenuItem(parent, parent.current);
+      parent.current = static_cast<std::uint8_t>(item);
+      DrawMenu(parent);
+    }
+    loop.current = path[i - 1];
+  }
+  loop.enterNew = true;
+}
+
 }  // namespace
 
-void MenuRun(Menu& root, Menu*& current) {
+void MenuRun(Menu& root, Menu*& current, Menu* openAt) {
   SetCursorShape(kHiddenCursorShape);
   current = &root;
   MenuLoop loop{root, current};
+  if (openAt) OpenPathTo(loop, *openAt);
   for (;;) {
     Menu& m = *current;
     if (!EnterMenu(loop, m)) return;

@@ -1,5 +1,7 @@
 #include "runtime/heap.h"
 
+#include <algorithm>
+
 HeapState Heap;
 
 void ResetHeapState() {
@@ -21,7 +23,13 @@ HeapBlock& HeapBlock::operator=(HeapBlock&& other) noexcept {
 bool HeapBlock::Allocate(std::size_t size) {
   Release();
   if (size > MaxAvail()) return false;
-  bytes_ = std::make_unique<std::uint8_t[]>(size);
+  if (Heap.placed && Heap.placedSize == size) {
+    bytes_ = std::move(Heap.placed);
+    Heap.placedSize = 0;
+    std::fill_n(bytes_.get(), size, std::uint8_t{0});
+  } else {
+    bytes_ = std::make_unique<std::uint8_t[]>(size);
+  }
   size_ = size;
   Heap.used += size;
   return true;

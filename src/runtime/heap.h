@@ -13,6 +13,10 @@
 struct HeapState {
   std::size_t capacity = 400 * 1024;  // bytes the program may hold at once
   std::size_t used = 0;
+  // A block put here is the one the next Allocate of its size takes instead
+  // of a new one, so that a test decides where that block lies.
+  std::unique_ptr<std::uint8_t[]> placed;
+  std::size_t placedSize = 0;
 };
 extern HeapState Heap;
 

@@ -198,8 +198,8 @@ void UpdateTyped(TypedFileVar& f) {
   if (IsOpen(f) && f.recordSize > 0) {
     const std::int64_t size = SizeInBytes(f);
     const std::int64_t position = f.position;
-    s.position = static_cast<std::int32_t>(position / f.recordSize);
-    s.size = static_cast<std::int32_t>(size / f.recordSize);
+    s.position = position / f.recordSize;
+    s.size = size / f.recordSize;
     s.atEof = position >= size;
   }
   f.state = s;
@@ -432,13 +432,12 @@ int Seek(TypedFileVar& f, std::uint32_t n) {
   return 0;
 }
 
-std::int32_t FilePos(const TypedFileVar& f) {
-  return IsOpen(f) && f.recordSize > 0 ? static_cast<std::int32_t>(f.position / f.recordSize) : 0;
+std::int64_t FilePos(const TypedFileVar& f) {
+  return IsOpen(f) && f.recordSize > 0 ? f.position / f.recordSize : 0;
 }
 
-std::int32_t FileSize(const TypedFileVar& f) {
-  return IsOpen(f) && f.recordSize > 0 ? static_cast<std::int32_t>(SizeInBytes(f) / f.recordSize)
-                                       : 0;
+std::int64_t FileSize(const TypedFileVar& f) {
+  return IsOpen(f) && f.recordSize > 0 ? SizeInBytes(f) / f.recordSize : 0;
 }
 
 bool Eof(const TypedFileVar& f) { return IsOpen(f) && f.position >= SizeInBytes(f); }

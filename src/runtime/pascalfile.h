@@ -41,7 +41,7 @@ struct TextFileVar {
   // Output: bufEnd bytes waiting to be written.
   std::uint8_t bufPos = 0, bufEnd = 0;
   std::uint8_t buffer[kTextBufferSize] = {};
-  std::uint8_t unused[29] = {};
+  std::uint8_t unused[17] = {};
 };
 
 // A typed file variable: 128 bytes. Open means open for reading and writing.
@@ -53,7 +53,7 @@ struct TypedFileVar {
   char name[kFileNameLength] = {};
   std::uint16_t recordSize = 0;
   std::int64_t position = 0;  // in bytes
-  std::uint8_t unused[21] = {};
+  std::uint8_t unused[9] = {};
 };
 #pragma pack(pop)
 static_assert(sizeof(TextFileVar) == 256, "a Text file variable takes 256 bytes");
@@ -131,8 +131,8 @@ int WriteRecord(TypedFileVar& f, const void* rec);
 // To record n; beyond the end is allowed (a Write there extends the file).
 int Seek(TypedFileVar& f, std::uint32_t n);
 // In records, of an open file (0 otherwise).
-std::int32_t FilePos(const TypedFileVar& f);
-std::int32_t FileSize(const TypedFileVar& f);
+std::int64_t FilePos(const TypedFileVar& f);
+std::int64_t FileSize(const TypedFileVar& f);
 bool Eof(const TypedFileVar& f);
 
 }  // namespace pascal

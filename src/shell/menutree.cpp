@@ -11,6 +11,7 @@
 #include "screen/windows.h"
 #include "screen/windowstack.h"
 #include "shell/modes.h"
+#include "shell/progresspage.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
@@ -70,6 +71,7 @@ void BuildMenuTree() {
   MenuAddItem(ModesMenu, 2, "Ждать снега         Да "_cp, kActionItem, &ToggleSnowWait);
   MenuAddItem(ModesMenu, 3, "Шест./Дв. значен.  Показ"_cp, kActionItem, &ToggleHexBin);
   MenuAddItem(ModesMenu, 4, "Сохр.режимов"_cp, kActionItem, &SaveSettings);
+  MenuAddItem(ModesMenu, 5, "Успехи"_cp, kActionItem, &ShowProgressPage);
 
   InitSubmenu(ColourTargetMenu, "Устан.  Цветов"_cp, nullptr, ModesMenu);
   for (int i = 0; i < 13; ++i)
@@ -110,6 +112,8 @@ void StartLesson() {
   EmptyWindowStack();
   Shell.LessonNumber = 0;
   Window(kHelpWindow).title = " Подсказка! "_cp;
+  // A progress file found damaged while the lesson ran is told now.
+  if (!Keys.HotKeyHit) ShowProgressNotices();
 }
 
 void StopProgram() {

@@ -9,6 +9,7 @@
 #include "lesson/historyviewer.h"
 #include "lesson/msgbox.h"
 #include "lesson/placement.h"
+#include "lesson/progress.h"
 #include "lesson/questions.h"
 #include "lesson/snapshot.h"
 #include "lessons/lessonstate.h"
@@ -19,7 +20,9 @@
 #include "screen/screen.h"
 #include "screen/textutil.h"
 #include "screen/windows.h"
+#include "shell/lastlesson.h"
 #include "shell/menutree.h"
+#include "shell/progresspage.h"
 #include "shell/settings.h"
 #include "shell/settingsblock.h"
 #include "shell/state.h"
@@ -64,12 +67,15 @@ void RunShell() {
   console::SetBreakCheck(false);
   Shell.LessonBuilt = false;
   BuildMenuTree();
+  // The menus open where the learner stopped.
+  Menu* const lastLessonGroup = PresetLastLesson();
   ShowStartWindow();
+  ShowProgressNotices(true);
   if (SavedSettings.savedMark) console::SetSnowWait(SavedSettings.snowWait != 0);
   SetHotKeys(3);
   Window(kHelpWindow).title = "  Подсказка "_cp;
   Shell.LessonNumber = 0;
-  MenuRun(MainMenu, CurrentMenu);
+  MenuRun(MainMenu, CurrentMenu, lastLessonGroup);
   SetCursorShape(Screen.startupCursorShape);
 }
 
@@ -94,6 +100,7 @@ int RunProgram(console::Host& host, std::ostream& out, const std::string& progra
     RemoveStaleSaveCopies();
     LoadSettingsFromProgramFile(programFile);
     OpenHelpFile();
+    StartProgress();
     InstallHelpViewer();
     InstallHistoryViewer();
     InstallQuestionsDialog();

@@ -7,6 +7,7 @@
 #include "lesson/input.h"
 #include "lesson/listing.h"
 #include "lesson/msgbox.h"
+#include "lesson/progress.h"
 #include "lesson/questions.h"
 #include "lesson/stackview.h"
 #include "lesson/stepback.h"
@@ -36,6 +37,7 @@ void ResetAllState() {
   ResetMsgBoxState();
   ResetHelpViewerState();
   ResetQuestionsState();
+  ResetProgressState();
   ResetHelpFileState();
   ResetInputState();
   ResetVarTableState();

@@ -6,21 +6,10 @@
 # a third of a second into Bottle (one cycle of 25 glugs is about 6.6 s)
 # ends it after its first cycle: its sound spans about 6 s, not 12.
 source "$(dirname "$0")/lib/tmux.bash"
-run_dir=$(copy_run_dir "$1")
-remove_at_exit "$run_dir"
-tones="$run_dir/tones.raw"
+source "$(dirname "$0")/lib/tones.bash"
+start_with_disk_audio "$1"
 
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
-tmux_launch "$run_dir"
-tmux_wait_for "Вельмира" || fail "no start window"
-tmux_leave_start_window
-
-tmux_keys Down Enter
-tmux_wait_for "│ Окна " || fail "the screens and sounds submenu did not open"
-tmux_keys Down Enter
-tmux_wait_for "старт   примера" || fail "no start prompt"
-tmux_keys Space
-tmux_wait_for "Капля из кр." || fail "no sounds menu"
+open_sounds_lesson
 
 # The effect's text shows with its first tone; the first key check comes
 # 48 ms (Faucet) or 6.6 s (Bottle) later, Faucet's second 1.096 s later.

@@ -4,21 +4,10 @@
 # writes holds Faucet's cycles: four tones of 12 ms rising from 200 Hz by
 # 80 Hz, then a second of silence; and no audio message shows on the screen.
 source "$(dirname "$0")/lib/tmux.bash"
-run_dir=$(copy_run_dir "$1")
-remove_at_exit "$run_dir"
-tones="$run_dir/tones.raw"
+source "$(dirname "$0")/lib/tones.bash"
+start_with_disk_audio "$1"
 
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
-tmux_launch "$run_dir"
-tmux_wait_for "Вельмира" || fail "no start window"
-tmux_leave_start_window
-
-tmux_keys Down Enter
-tmux_wait_for "│ Окна " || fail "the screens and sounds submenu did not open"
-tmux_keys Down Enter
-tmux_wait_for "старт   примера" || fail "no start prompt"
-tmux_keys Space
-tmux_wait_for "Капля из кр." || fail "no sounds menu"
+open_sounds_lesson
 tmux_keys Enter
 tmux_wait_for "program Faucet;" || fail "no Faucet program text"
 sleep 3

@@ -2,37 +2,20 @@
 # The speaker of the real program, through SDL's disk driver: the error box
 # of a division by zero beeps (220 Hz for 100 ms); the file the driver writes
 # holds that tone, of its length and frequency, and nothing the audio
-# libraries print shows on the screen.
+# libraries print shows on the screen. SDL is loaded by that first tone: the
+# program does not link it, and the start and the menus run without it.
 source "$(dirname "$0")/lib/tmux.bash"
 source "$(dirname "$0")/lib/tones.bash"
-run_dir=$(copy_run_dir "$1")
-remove_at_exit "$run_dir"
-tones="$run_dir/tones.raw"
-
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tones" NIMBO_SOUND=on
-tmux_launch "$run_dir"
-tmux_wait_for "Вельмира" || fail "no start window"
-tmux_leave_start_window
+readelf -d "$1/NIMBO.EXE" | grep -q "NEEDED.*libSDL2" && { echo "FAIL: NIMBO.EXE links libSDL2" >&2; exit 1; }
+start_with_disk_audio "$1"
 [ -e "$tones" ] && fail "the audio device was opened at start-up"
+pid=$(tmux_program_pid) || fail "no NIMBO.EXE in the pane"
+grep -q "libSDL2" "/proc/$pid/maps" && fail "SDL was loaded at start-up"
 
 # Основные элементы -> Целые; Readln(X) 7, Readln(Y) 0, "Z := X div Y;".
-tmux_keys Enter
-tmux_wait_for "Типир.файлы" || fail "the elements submenu did not open"
-tmux_keys Enter
-tmux_wait_for "старт   примера" || fail "no start prompt"
-tmux_keys Space
-tmux_wait_gone "старт   примера" || fail "a key did not close the start prompt"
-tmux_keys Enter
-tmux_wait_for "Люб.Кл.-Счит. значен." || fail "Readln(X) does not read"
-tmux_keys 7 Enter
-tmux_wait_row 21 "       7" || fail "X is not 7"
-tmux_keys Down Enter
-tmux_wait_for "Люб.Кл.-Счит. значен." || fail "Readln(Y) does not read"
-tmux_keys 0 Enter
-tmux_wait_row 22 "       0" || fail "Y is not 0"
-tmux_keys Down Down Down Down Down Enter
-tmux_wait_for "Оператор   div : деление на 0" || fail "no error box for division by 0"
+tmux_division_by_zero
 sleep 0.5
+grep -q "libSDL2" "/proc/$pid/maps" || fail "the first tone did not load SDL"
 tmux_screen | grep -qiE "CRITICAL|ALSA|SDL|disk i/o" && fail "audio messages on the screen"
 tmux_keys Escape
 tmux_wait_gone "деление на 0" || fail "Esc did not close the error box"

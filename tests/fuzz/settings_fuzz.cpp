@@ -106,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   soak::SoakHost host({{lesson, keys}}, prelude);
   std::ostringstream out;
   try {
+    ::setenv("NIMBO_PROGRESS", "off", 1);  // no progress kept in the home folder
     RunProgram(host, out, kProgramFileName);
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "%s\n", fault.what());

@@ -1,9 +1,14 @@
 // The linked lists lesson from end to end: the list drawn in the left
 // window, inserting after P, deleting the node P points to, moving P, every
 // refusal with its message, the memory the nodes take and give back.
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "lesson/vartable.h"
 #include "lessons/topics/linkedlist.h"
 #include "runtime/cp866.h"
 #include "runtime/heap.h"
@@ -16,6 +21,7 @@ namespace {
 
 using probe::AttrAt;
 using probe::RowText;
+using Cells = std::array<std::uint8_t, console::kScreenBytes>;
 
 // The values of the list from Header along the links.
 std::vector<int> ListValues() {
@@ -272,6 +278,125 @@ TEST_F(LinkedListScenario, LeavingOrRestartingFreesEveryNode) {
   Check([] {
     EXPECT_EQ(Shell.LessonNumber, 0);
     EXPECT_EQ(LiveCells(), 0);
+  });
+  Run();
+}
+
+
+// --- step back when the nodes put back lie elsewhere ---------------------
+
+// The far address of the node cell holding a value (0: none).
+FarAddress AddressOfValue(int value) {
+  for (const ListNodeCell& cell : LinkedList.cells)
+    if (cell.block && cell.block.data()[0] == value) return cell.address;
+  return 0;
+}
+
+// A block of a node's size, made while every node is alive, so that it lies
+// where no node of the list lay; placed, the next node block taken is this.
+std::unique_ptr<std::uint8_t[]> Elsewhere() { return std::make_unique<std::uint8_t[]>(kListNodeSize); }
+void PlaceNextNode(std::unique_ptr<std::uint8_t[]>& block) {
+  Heap.placed = std::move(block);
+  Heap.placedSize = kListNodeSize;
+}
+
+class LinkedListStepBack : public LinkedListScenario {
+ protected:
+  void Backspace() { Type(8); }
+  // 1, 3, 2 with P on the head.
+  void BuildOneThreeTwo() {
+    ToLesson();
+    Choose(4);
+    Insert(1);
+    Insert(2);
+    Insert(3);
+  }
+  std::unique_ptr<std::uint8_t[]> spare;
+  FarAddress spareAddress = 0;
+};
+
+// A deleted node put back at another address: every link to it (the node
+// before it, P) follows it there, so that the list walks, draws and deletes
+// as it did before the step.
+TEST_F(LinkedListStepBack, NodePutBackElsewhereKeepsTheListItsLinksAndP) {
+  BuildOneThreeTwo();
+  Choose(5);  // P on 3
+  FarAddress before = 0;
+  Cells shown{};
+  Press({kScanHome, kScanDown, kScanDown});
+  Check([&] {
+    spare = Elsewhere();
+    spareAddress = FarAddressOf(spare.get());
+    before = AddressOfValue(3);
+    shown = console::Console.cells;
+  });
+  Enter();  // DeleteNode(P): 1, 2
+  Check([&] { PlaceNextNode(spare); });
+  Backspace();
+  Check([&] {
+    const FarAddress now = AddressOfValue(3);
+    ASSERT_NE(now, before) << "the node put back lies where it lay: nothing to show";
+    EXPECT_EQ(now, spareAddress);
+    EXPECT_TRUE(console::Console.cells == shown) << "the screen before the delete";
+    EXPECT_EQ(ListValues(), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(NodeLink(LinkedList.Header), now) << "the head links to the node's new place";
+    EXPECT_EQ(FarAddress{LinkedList.vars.P}, now) << "P follows the node";
+    EXPECT_TRUE(LinkedList.PValid);
+    EXPECT_NE(RowText(23).find(" 3 "), std::string::npos) << "X in the data window: " << RowText(23);
+  });
+  Choose(5);  // P := P^.Next: from 3 on to 2
+  Check([] {
+    EXPECT_EQ(DrawnValues(), (std::vector<std::string>{"1", "3", "2", "nil"}));
+    EXPECT_EQ(PArrowRows(), std::vector<int>{NodeRow(2)});
+  });
+  Choose(4);
+  Choose(5);
+  Choose(3);  // 3 deleted again, from its new place
+  Check([] {
+    EXPECT_EQ(ListValues(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(DrawnValues(), (std::vector<std::string>{"1", "2", "nil"}));
+    EXPECT_EQ(LiveCells(), 2);
+  });
+  Run();
+}
+
+// P that points at no node (here: memory of its own, as garbage would) stays
+// pointing at no node when a node put back lands at that very address: P :=
+// Header then moves P to the head, and an insert goes after it.
+TEST_F(LinkedListStepBack, NodePutBackWherePPointedAtNoNodeLeavesPPointingAtNone) {
+  BuildOneThreeTwo();
+  Choose(5);
+  Choose(3);  // 1, 2; P no longer valid
+  Check([&] {
+    spare = Elsewhere();
+    spareAddress = FarAddressOf(spare.get());
+    LinkedList.vars.P = spareAddress;  // P points at memory that is no node
+  });
+  Cells atStart{};
+  Press({kScanHome, kScanDown, kScanDown, kScanDown});
+  Check([&] { atStart = console::Console.cells; });
+  Enter();  // P := Header
+  Choose(3);  // DeleteNode(P): the head goes
+  Check([&] { PlaceNextNode(spare); });
+  Backspace();  // the head back, at the address P held before
+  Check([&] { EXPECT_EQ(AddressOfValue(1), spareAddress) << "the node lies where P pointed"; });
+  Backspace();  // P pointing at no node again
+  Check([&] {
+    EXPECT_TRUE(console::Console.cells == atStart);
+    EXPECT_EQ(ListValues(), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(LinkedList.PValid);
+    EXPECT_NE(FarAddress{LinkedList.vars.P}, LinkedList.Header) << "P points at no node, the head neither";
+    EXPECT_NE(FarAddress{LinkedList.vars.P}, AddressOfValue(2));
+  });
+  Choose(4);  // P := Header
+  Check([] {
+    EXPECT_TRUE(LinkedList.PValid);
+    EXPECT_EQ(PArrowRows(), std::vector<int>{NodeRow(0)});
+  });
+  Insert(9);
+  Check([] {
+    EXPECT_EQ(ListValues(), (std::vector<int>{1, 9, 2}));
+    EXPECT_EQ(DrawnValues(), (std::vector<std::string>{"1", "9", "2", "nil"}));
   });
   Run();
 }

@@ -350,6 +350,80 @@ TEST_F(MenuLoopBase, LetterOfSeveralItemsMovesTheHighlightOnly) {
   EXPECT_EQ(Seen.events, std::vector<std::string>{"Colours"});
 }
 
+// A drop-down menu of ten items with five rows visible: a first letter of
+// an item outside the view scrolls the view to it; the item is chosen at
+// once when no other item begins with that letter.
+Menu Scrolled;
+std::vector<std::string> ScrolledChoices;
+void ChooseScrolled() { ScrolledChoices.push_back(std::to_string(Scrolled.current)); }
+
+struct LetterCase {
+  const char* name;
+  std::vector<Scan> moves;  // pressed before the letters
+  std::string letters;
+  int current, top, bottom;
+  std::vector<std::string> chosen;  // the items chosen, in order
+  const char* moreLine;             // the "Ещё." line under the items
+};
+std::string CaseName(const LetterCase& c) { return c.name; }
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.name; }
+
+class ScrolledMenuLetters : public MenuLoopBase, public testing::WithParamInterface<LetterCase> {
+ protected:
+  void SetUp() override {
+    MenuLoopBase::SetUp();
+    MenuClear(Scrolled);
+    ScrolledChoices.clear();
+    static const char* const kTexts[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo",
+                                         "Foxtrot", "Golf", "Bravo two", "India", "Juliet"};
+    MenuInit(Scrolled, 13, 2, 5, false, "Scrolled", nullptr, nullptr);
+    for (int i = 1; i <= 10; ++i)
+      MenuAddItem(Scrolled, i, kTexts[i - 1], kActionItem, ChooseScrolled);
+    SetHotKeys(3);
+  }
+  void TearDown() override {
+    MenuClear(Scrolled);
+    MenuLoopBase::TearDown();
+  }
+};
+
+TEST_P(ScrolledMenuLetters, LetterOutsideTheViewScrollsToItsItem) {
+  const LetterCase& c = GetParam();
+  Press(c.moves);
+  for (char letter : c.letters) Type(static_cast<std::uint8_t>(letter));
+  host.AddCheck([&] {
+    EXPECT_EQ(Scrolled.current, c.current);
+    EXPECT_EQ(Scrolled.top, c.top);
+    EXPECT_EQ(Scrolled.bottom, c.bottom);
+    // The rows show the view: its first row holds item top, the current
+    // item is highlighted on its own row.
+    EXPECT_EQ(ItemRowBytes(Scrolled, c.top).substr(1, Scrolled.Item(c.top).text.size()),
+              Scrolled.Item(c.top).text);
+    EXPECT_TRUE(ItemRowHasAttr(Scrolled, c.current, kHighAttr));
+    EXPECT_EQ(probe::RowText(Scrolled.window.y1 + 7, Scrolled.window.x1 + 1,
+                             Scrolled.window.x2 - 1),
+              c.moreLine);
+    EXPECT_EQ(ScrolledChoices, c.chosen);
+  });
+  Press({kScanAltX});
+  ASSERT_TRUE(Run(Scrolled)) << probe::ScreenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScrolledMenuLetters,
+    testing::Values(
+        LetterCase{"SingleItemBelowTheViewIsChosen", {}, "I", 9, 5, 9, {"9"}, "Ещё.      ↑↓"},
+        LetterCase{"LowerCaseLetterToo", {}, "j", 10, 6, 10, {"10"}, "Ещё.      ↑ "},
+        LetterCase{"SingleItemAboveTheViewIsChosen", {kScanEnd}, "A", 1, 1, 5, {"1"},
+                   "Ещё.       ↓"},
+        LetterCase{"SharedLetterFirstStopsInTheView", {}, "B", 2, 1, 5, {}, "Ещё.       ↓"},
+        LetterCase{"SharedLetterThenBelowTheView", {}, "BB", 8, 4, 8, {}, "Ещё.      ↑↓"},
+        LetterCase{"SharedLetterWrapsAboveTheView", {}, "BBB", 2, 2, 6, {},
+                   "Ещё.      ↑↓"},
+        LetterCase{"LetterOfNoItemLeavesTheView", {kScanEnd}, "Z", 10, 6, 10, {},
+                   "Ещё.      ↑ "}),
+    testnames::ByCaseName<LetterCase>);
+
 TEST_F(MenuLoopBase, CyrillicLettersAndOtherKeysDoNothing) {
   BuildTree();
   Type(kKeyEnter);

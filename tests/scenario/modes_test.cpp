@@ -61,6 +61,48 @@ TEST_F(ModesScenario, ItemsShowTheFlagsAndTheTogglesChangeThem) {
   Run();
 }
 
+TEST_F(ModesScenario, TheFiveItemsFitTheMenuAndProgressIsTheLast) {
+  ToModesMenu();
+  Press({kScanEnd});
+  Check([] {
+    // Rows 4..12: the frame, a blank row, five items, the "Ещё." row, the frame.
+    EXPECT_EQ(RowText(4, 17, 44), "┌──────── Режимы  ─────────┐");
+    const char* const items[] = {"Устан.  Цветов          ", "Ждать снега         Да  ",
+                                 "Шест./Дв. значения  Нет ", "Сохр.режимов            ",
+                                 "Успехи                  "};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(RowText(6 + i, 19, 42), items[i]) << i;
+    EXPECT_EQ(RowText(11, 17, 44), "│                          │");
+    EXPECT_EQ(RowText(12, 17, 44), "└──────────────────────────┘");
+    const std::uint8_t high = ColourSet(kMenuColours)[kHigh];
+    for (int column = 18; column <= 43; ++column) EXPECT_EQ(AttrAt(column, 10), high) << column;
+    EXPECT_EQ(AttrAt(19, 9), ColourSet(kMenuColours)[kLow]) << "the first letter is dim";
+  });
+  Run();
+}
+
+TEST_F(ModesScenario, F1OnTheProgressPageOpensItsHelpAndEscComesBack) {
+  ToModesMenu();
+  Press({kScanEnd});
+  Enter();
+  Press({kScanF1});
+  Check([] {
+    EXPECT_EQ(RowText(2, 3, 17), "Страница Успехи");
+    EXPECT_EQ(Keys.currentNumber, 2);
+    EXPECT_FALSE(Keys.current.Has(kKeyF10));
+  });
+  Esc();
+  Check([] {
+    EXPECT_NE(RowText(1).find("Успехи"), std::string::npos);
+    EXPECT_NE(RowText(25).find("Del-Стереть"), std::string::npos) << RowText(25);
+  });
+  Esc();
+  Check([] {
+    EXPECT_EQ(CurrentMenu, &ModesMenu);
+    EXPECT_EQ(RowText(10, 19, 42), "Успехи                  ");
+  });
+  Run();
+}
+
 TEST_F(ModesScenario, SnowWaitCannotChangeOnAMonochromeAdapter) {
   host.SetVideoMode(7);
   ToModesMenu();

@@ -47,7 +47,7 @@ class SaveScenario : public ShellScenario {
   void SaveFromAttributeMenu() {
     Esc();
     Esc();
-    Press({kScanEnd});  // "Сохр.режимов"
+    Press({kScanHome, kScanDown, kScanDown, kScanDown});  // "Сохр.режимов"
     Enter();
   }
 };
@@ -60,7 +60,7 @@ TEST_F(SaveScenario, ChangedColoursAndFlagsComeBackAtTheNextStart) {
   SaveFromAttributeMenu();
   Press({kScanUp});  // "Шест./Дв. значения"
   Enter();
-  Press({kScanEnd});
+  Press({kScanDown});  // "Сохр.режимов"
   Enter();
   Run(true, (dir / "NIMBO.EXE").string());
   EXPECT_EQ(fs::file_size("NIMBO.EXE"), length);
@@ -85,7 +85,7 @@ TEST_F(SaveScenario, ChangedColoursAndFlagsComeBackAtTheNextStart) {
   third.AddExtended(kScanDown);
   third.AddExtended(kScanDown);
   third.AddChar(13);
-  third.AddExtended(kScanEnd);
+  for (int i = 0; i < 3; ++i) third.AddExtended(kScanDown);  // "Сохр.режимов"
   third.AddChar(13);
   third.AddExtended(kScanAltX);
   RunProgram(third, out2, (dir / "NIMBO.EXE").string());
@@ -99,7 +99,7 @@ TEST_F(SaveScenario, FromAnotherDirectoryTheProgramFileIsNotFound) {
   const auto before = Contents(dir / "NIMBO.EXE");
   Press({kScanDown, kScanDown, kScanDown});
   Enter();
-  Press({kScanEnd});
+  Press({kScanDown, kScanDown, kScanDown});  // "Сохр.режимов"
   Enter();
   Check([] {
     EXPECT_NE(probe::ScreenText().find("Не  найден NIMBO.EXE."), std::string::npos)

@@ -38,6 +38,10 @@ class ShellScenario : public testing::Test {
     dir = pattern;
     fs::copy_file(RunDir() / "NIMBO.HLP", dir / "NIMBO.HLP");
     fs::current_path(dir);
+    // The learner's progress stays inside the scenario's folder, and is kept
+    // only by the scenarios about it.
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    ::setenv("NIMBO_PROGRESS", "off", 1);
   }
   void TearDown() override {
     std::filesystem::current_path(home);

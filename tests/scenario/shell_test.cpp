@@ -77,7 +77,7 @@ TEST_F(ShellScenario, TreeWindowsComeOutWhereTheyBelong) {
       {{}, 1, &ElementsMenu, {17, 3, 41, 24}},
       {{kScanDown}, 1, &ScreensSoundsMenu, {17, 4, 36, 10}},
       {{kScanDown, kScanDown}, 1, &OtherTopicsMenu, {17, 4, 37, 14}},
-      {{kScanDown, kScanDown, kScanDown}, 1, &ModesMenu, {17, 4, 44, 11}},
+      {{kScanDown, kScanDown, kScanDown}, 1, &ModesMenu, {17, 4, 44, 12}},
       {{kScanDown, kScanDown, kScanDown}, 2, &ColourTargetMenu, {21, 6, 42, 22}},
       {{kScanDown, kScanDown, kScanDown}, 3, &ColourAttributeMenu, {25, 8, 44, 17}},
   };

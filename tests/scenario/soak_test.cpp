@@ -47,6 +47,7 @@ TEST(Soak, EveryLessonTakesRandomKeysAndF10LeavesIt) {
   soak::SoakHost host(plan);
   std::ostringstream out;
   try {
+    ::setenv("NIMBO_PROGRESS", "off", 1);  // no progress kept in the home folder
     RunProgram(host, out);
   } catch (const soak::SoakFault& fault) {
     FAIL() << fault.what() << " after " << host.KeysTyped() << " keys";

@@ -4,11 +4,15 @@
 // start, cell for cell, with the program's memory and the scratch file as
 // they were; doing the same steps again must give the same screens, so that
 // nothing the steps changed lives outside what a step back puts back.
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -18,6 +22,7 @@
 
 #include "console/console.h"
 #include "lesson/stepback.h"
+#include "lesson/vartable.h"
 #include "lessons/basic/integers.h"
 #include "lessons/basic/loops.h"
 #include "lessons/basic/textfile.h"
@@ -430,19 +435,29 @@ TEST_F(StepBackScenario, BackspaceInValueInputDeletesAndTakesNothingBack) {
   Run();
 }
 
-TEST_F(StepBackScenario, MoreThanAHundredStepsGoBackAndAltRForgetsThem) {
+// The history keeps the last 128 steps: after 130 Inc(X) the 128 newest
+// go back, down to X after the second Inc, and the 129th Backspace only
+// beeps.
+TEST_F(StepBackScenario, TheLast128StepsGoBackAndAltRForgetsThem) {
   OpenLesson(1);
   Type(' ');
-  std::string x;
-  Check([&] { x = Value(kXRow); });
+  std::string afterTwo;
   Choose(13);  // Inc(X);
-  for (int i = 1; i < 120; ++i) Enter();
-  Check([] { EXPECT_EQ(StepsToTakeBack(), 120u); });
-  for (int i = 0; i < 120; ++i) Backspace();
+  Enter();
+  Check([&] { afterTwo = Value(kXRow); });
+  for (int i = 2; i < 130; ++i) Enter();
+  Check([] { EXPECT_EQ(StepsToTakeBack(), 128u); });
+  for (int i = 0; i < 128; ++i) Backspace();
   int bells = 0;
   Check([&] {
-    EXPECT_EQ(Value(kXRow), x) << "X before the first Inc";
+    EXPECT_EQ(Value(kXRow), afterTwo) << "X after the second Inc";
     EXPECT_EQ(StepsToTakeBack(), 0u);
+    bells = host.Bells();
+  });
+  Backspace();  // the 129th: the two oldest steps are not kept
+  Check([&] {
+    EXPECT_EQ(host.Bells(), bells + 1) << "only a beep";
+    EXPECT_EQ(Value(kXRow), afterTwo);
     bells = host.Bells();
   });
   Enter();
@@ -617,6 +632,9 @@ struct FileWalk {
   const char* file;
   std::vector<std::pair<int, std::string>> statements;  // item, value typed ("" none)
 };
+void PrintTo(const FileWalk& w, std::ostream* os) {
+  *os << "lesson " << w.lesson << ", " << w.statements.size() << " statements";
+}
 
 class FileStepBack : public ShellScenario, public testing::WithParamInterface<FileWalk> {
  protected:
@@ -681,10 +699,208 @@ INSTANTIATE_TEST_SUITE_P(
                   {14, ""}, {15, ""}, {12, ""},      {4, ""},  {5, ""}}},
         FileWalk{18, kTypedFileName,
                  {{1, ""}, {2, ""}, {9, "5"}, {7, ""}, {7, ""}, {12, "1"}, {8, ""}, {6, ""},
-                  {4, ""}, {3, ""}, {6, ""}, {6, ""}, {4, ""}, {5, ""}}}),
+                  {4, ""}, {3, ""}, {6, ""}, {6, ""}, {4, ""}, {5, ""}}},
+        // Erase while the file is open: the handle still reaches the erased
+        // file, which no name leads to any more; Close after it, taken back,
+        // gives that handle back.
+        FileWalk{17, kTextFileName,
+                 {{1, ""}, {2, ""}, {7, "Q"}, {16, ""}, {5, ""}, {16, ""}, {4, ""},
+                  {2, ""}, {16, ""}, {20, ""}, {4, ""}, {3, ""}, {5, ""}, {11, ""},
+                  {11, ""}, {4, ""}}},
+        FileWalk{18, kTypedFileName,
+                 {{1, ""}, {2, ""}, {9, "5"}, {7, ""}, {5, ""}, {9, "6"}, {7, ""},
+                  {12, "0"}, {8, ""}, {6, ""}, {6, ""}, {4, ""}}}),
     [](const testing::TestParamInfo<FileWalk>& info) {
-      return "Lesson" + std::to_string(info.param.lesson);
+      const bool erasesOpenFile = info.index >= 2;
+      return "Lesson" + std::to_string(info.param.lesson) +
+             (erasesOpenFile ? "EraseWhileOpen" : "");
     });
+
+// What the data window says of F after a step back is what F does next,
+// also when TEMP.TXT or TEMP.TYP has been replaced by a link or a FIFO
+// before or after the step: the file stays open on the file it had open,
+// the next Write and Close succeed, and the planted name is left alone.
+enum class Plant { kLink, kFifo };
+struct SwapCase {
+  const char* name;
+  int lesson;
+  Plant plant;
+  bool beforeStep;  // replaced before the step taken back, else after it
+};
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+
+class SwappedScratchFile : public ShellScenario, public testing::WithParamInterface<SwapCase> {
+ protected:
+  void SetUp() override {
+    ShellScenario::SetUp();
+    keyGapMs = 5000;
+  }
+  static const char* Name() { return GetParam().lesson == 17 ? kTextFileName : kTypedFileName; }
+  static int WriteItem() { return GetParam().lesson == 17 ? 16 : 7; }
+  static int CloseItem() { return 4; }
+  // The file F has open is moved away, and the link or FIFO takes its name.
+  void Replace() {
+    Check([] {
+      ASSERT_EQ(::rename(Name(), "MOVED"), 0);
+      if (GetParam().plant == Plant::kLink) {
+        std::ofstream("ELSEWHERE") << "elsewhere";
+        ASSERT_EQ(::symlink("ELSEWHERE", Name()), 0);
+      } else {
+        ASSERT_EQ(::mkfifo(Name(), 0600), 0);
+      }
+    });
+  }
+  static std::string FRow() { return RowText(19, 23, 79); }
+  static void ExpectOpenAndNoError(const char* when) {
+    const std::string open = GetParam().lesson == 17 ? "Open(O)" : "Open(IO)";
+    EXPECT_EQ(FRow().rfind(open, 0), 0u) << when << ": " << FRow();
+    EXPECT_EQ(VarTable.LessonIOResult, 0) << when;
+    EXPECT_NE(Windows.current, &Window(kErrorWindow)) << when << "\n" << probe::ScreenText();
+  }
+};
+
+TEST_P(SwappedScratchFile, StepBackKeepsTheHandleTheDataWindowShows) {
+  OpenLesson(GetParam().lesson);
+  Type(' ');
+  Choose(1);  // Assign
+  Choose(2);  // Rewrite
+  if (GetParam().beforeStep) Replace();
+  Choose(WriteItem());
+  if (!GetParam().beforeStep) Replace();
+  Type(8);
+  Check([] { ExpectOpenAndNoError("after the step back"); });
+  Enter();  // the Write again
+  Check([] { ExpectOpenAndNoError("the Write done again"); });
+  Choose(CloseItem());
+  Check([] {
+    EXPECT_EQ(VarTable.LessonIOResult, 0) << "Close";
+    EXPECT_EQ(FRow().rfind("Закрыт", 0), 0u) << FRow();
+    struct stat info {};
+    ASSERT_EQ(::lstat(Name(), &info), 0);
+    if (GetParam().plant == Plant::kLink) {
+      EXPECT_TRUE(S_ISLNK(info.st_mode));
+      EXPECT_EQ(FileBytes("ELSEWHERE"), std::optional<std::string>("elsewhere"));
+    } else {
+      EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+    // F wrote into the file it had open, once: the Write taken back left
+    // nothing behind.
+    const std::optional<std::string> moved = FileBytes("MOVED");
+    ASSERT_TRUE(moved);
+    if (GetParam().lesson == 17)
+      EXPECT_EQ(*moved, std::string(1, static_cast<char>(TextFile.C)));
+    else
+      EXPECT_EQ(moved->size(), 19u);
+  });
+  Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFileLessons, SwappedScratchFile,
+    testing::Values(SwapCase{"TextLinkBefore", 17, Plant::kLink, true},
+                    SwapCase{"TextLinkAfter", 17, Plant::kLink, false},
+                    SwapCase{"TextFifoBefore", 17, Plant::kFifo, true},
+                    SwapCase{"TextFifoAfter", 17, Plant::kFifo, false},
+                    SwapCase{"TypedLinkBefore", 18, Plant::kLink, true},
+                    SwapCase{"TypedFifoAfter", 18, Plant::kFifo, false}),
+    [](const testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
+
+// The open files a directory listing of /proc/self/fd shows (its own
+// descriptor included, the same in every count).
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++n;
+  return n;
+}
+
+// Holds every descriptor the program could still open, under a lowered
+// limit, until it gives them back.
+class NoDescriptorsLeft {
+ public:
+  void Take() {
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved_), 0);
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    rlimit low = saved_;
+    low.rlim_cur = static_cast<rlim_t>(highest + 8);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+  }
+  void GiveBack() {
+    for (int fd : held_) ::close(fd);
+    held_.clear();
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+};
+
+// A step copied when no descriptor was left to keep F's handle with it (and
+// the file erased from outside, so that no name leads to it): the step back
+// cannot give the handle back, and the F row shows F closed, as the next
+// Write finds it.
+TEST_F(StepBackScenario, AHandleThatCouldNotBeKeptIsShownClosedAfterTheStepBack) {
+  OpenLesson(17);
+  Type(' ');
+  Choose(1);  // Assign
+  Choose(2);  // Rewrite
+  NoDescriptorsLeft none;
+  Check([&] {
+    ASSERT_EQ(::unlink(kTextFileName), 0);
+    none.Take();
+  });
+  Choose(16);  // Write(F, C)
+  Press({kScanHome});  // the descriptors are given back once the Write is done
+  Check([&] { none.GiveBack(); });
+  Backspace();
+  Check([] {
+    EXPECT_EQ(RowText(19, 23, 79).rfind("Закрыт", 0), 0u) << RowText(19, 23, 79);
+    EXPECT_EQ(TextFile.F.state.mode, kFileClosed);
+  });
+  Enter();  // Write(F, C) again
+  Check([] {
+    EXPECT_EQ(SelectedItem, 16);
+    EXPECT_EQ(VarTable.LessonIOResult, 105);
+  });
+  Esc();
+  Run();
+}
+
+// The steps kept while F has a file open keep a descriptor of that file,
+// one for every file F had open (and every way it had it open), not one for
+// every step; the descriptors go with the last step that keeps them, and
+// with the end of the lesson.
+TEST_F(StepBackScenario, DescriptorsKeptWithTheStepsAreClosedWithThem) {
+  OpenLesson(17);
+  Type(' ');
+  Choose(1);  // Assign: F closed, no descriptor kept
+  int base = 0;
+  Check([&] { base = OpenDescriptors(); });
+  Choose(2);   // Rewrite
+  Choose(16);  // Write(F, C)
+  for (int i = 1; i < 130; ++i) Enter();
+  Check([&] {
+    EXPECT_EQ(StepsToTakeBack(), 128u);
+    EXPECT_EQ(OpenDescriptors(), base + 2) << "F's own and one kept for all the Writes";
+  });
+  Choose(3);   // Reset: the same file, now for reading
+  Choose(11);  // Read(F, C)
+  Enter();
+  Check([&] { EXPECT_EQ(OpenDescriptors(), base + 3) << "one kept for each way F had it open"; });
+  for (int i = 0; i < 128; ++i) Backspace();
+  Check([&] {
+    EXPECT_EQ(StepsToTakeBack(), 0u);
+    EXPECT_EQ(TextFile.F.state.mode, kFileOutput);
+    EXPECT_EQ(OpenDescriptors(), base + 1) << "only F's own";
+  });
+  Press({kScanF10});
+  Check([&] { EXPECT_EQ(OpenDescriptors(), base) << "none left after the lesson"; });
+  Run();
+}
 
 }  // namespace
 }  // namespace shelltest

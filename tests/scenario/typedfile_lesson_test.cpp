@@ -2,6 +2,9 @@
 // scenario's current directory: records of 19 bytes written, sought and
 // read back, the position and size in the data window, the I/O results in
 // the error box, and the clean-up when the lesson ends or restarts.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +160,59 @@ TEST_F(TypedFileScenario, RecordsAreWrittenSoughtAndReadBack) {
 // A record of another program (or a damaged one) with a length byte above
 // 10: Rec.S holds it as read, and its row shows the ten characters the
 // variable has, never what lies beyond Rec.S.
+// A TEMP.TYP far larger than any the lesson writes (sparse: it takes no
+// disk) shows its true number of records, however many there are.
+struct LargeFileCase {
+  const char* name;
+  std::int64_t bytes;
+  const char* row;
+};
+void PrintTo(const LargeFileCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeTypedFile : public TypedFileScenario,
+                       public testing::WithParamInterface<LargeFileCase> {};
+
+TEST_P(LargeTypedFile, SizeRowShowsTheRecordCount) {
+  const LargeFileCase& c = GetParam();
+  {
+    const int fd = ::open("TEMP.TYP", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const int made = ::ftruncate(fd, c.bytes);
+    ::close(fd);
+    if (made != 0) GTEST_SKIP() << "this file system takes no sparse file of " << c.bytes;
+  }
+  Start();
+  Choose(kAssign);
+  Choose(kReset);
+  Check([c] {
+    EXPECT_TRUE(Shows(kRowF, c.row)) << Value(kRowF);
+    EXPECT_EQ(TypedFile.F.state.size, c.bytes / 19);
+  });
+  Readln(kReadlnP, "65535");
+  Choose(kSeek);
+  Choose(kRead);
+  Check([c] {
+    EXPECT_TRUE(Shows(kRowF, std::string("Open(IO) Поз: 65536 Разм: ") +
+                                 std::to_string(c.bytes / 19) + " "))
+        << Value(kRowF);
+  });
+  Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sparse, LargeTypedFile,
+    testing::Values(LargeFileCase{"TwoGigabytes", std::int64_t{1} << 31,
+                                  "Open(IO) Поз: 0 Разм: 113025455 "},
+                    LargeFileCase{"RecordsBeyondInteger", std::int64_t{19} << 31,
+                                  "Open(IO) Поз: 0 Разм: 2147483648 "},
+                    LargeFileCase{"SeventySixGigabytes", 76'000'000'000,
+                                  "Open(IO) Поз: 0 Разм: 4000000000 "},
+                    LargeFileCase{"RecordsBeyondWord32", std::int64_t{19} << 33,
+                                  "Open(IO) Поз: 0 Разм: 8589934592 "}),
+    [](const testing::TestParamInfo<LargeFileCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST_F(TypedFileScenario, ALengthByteAboveTenShowsTheTenCharactersOfRecS) {
   {
     std::string record = Record(5, "ABCDEFGHIJ", std::string(6, '\0'), ' ');

@@ -17,10 +17,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # lists | named: packages of commands not in PATH | may be named: packages of files
 cases=(
   "build||libncurses-dev libsdl2-dev console-cyrillic ncurses-term"
-  "test|tmux fp-compiler xvfb xauth xdotool x11-xkb-utils ncurses-bin perl desktop-file-utils|libgtest-dev xkb-data libx11-dev"
-  "build test|tmux fp-compiler xvfb xauth xdotool x11-xkb-utils ncurses-bin perl desktop-file-utils|libncurses-dev libsdl2-dev console-cyrillic ncurses-term libgtest-dev xkb-data libx11-dev"
+  "test|tmux fp-compiler xvfb xauth xdotool x11-xkb-utils ncurses-bin perl desktop-file-utils chromium chromium-driver|libgtest-dev xkb-data libx11-dev python3-selenium"
+  "build test|tmux fp-compiler xvfb xauth xdotool x11-xkb-utils ncurses-bin perl desktop-file-utils chromium chromium-driver|libncurses-dev libsdl2-dev console-cyrillic ncurses-term libgtest-dev xkb-data libx11-dev python3-selenium"
   "bench||libbenchmark-dev"
   "fuzz|clang|libclang-rt-dev"
+  "web|emscripten|"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r lists named may <<<"$row"

@@ -1,12 +1,19 @@
 // The speaker's clock and its hand-over of tone changes, on a clock the test
 // moves: no drift over a thousand Delay(1), catching up after a wait, the cost
 // of a tone change and the bound of its lead, when the device is opened,
-// closing, a full hand-over; and the choice of sound (NIMBO_SOUND, SSH).
+// closing, a full hand-over; an output that opens on a thread of its own;
+// and the choice of sound (NIMBO_SOUND, SSH).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "console/background_output.h"
 #include "console/sound_choice.h"
 #include "console/speaker.h"
 
@@ -187,6 +194,114 @@ TEST_F(SpeakerTest, AChangeThatFoundTheHandOverFullIsSentLater) {
   ASSERT_EQ(played.events.size(), 2u);
   EXPECT_EQ(played.events[1].hz, 0u);
   EXPECT_EQ(played.events[1].ns, played.events[0].ns + 2 * Speaker::kToneChangeNs);
+}
+
+// An opening the test lets end when it says.
+struct Gate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  void Open() {
+    std::lock_guard lock(m);
+    open = true;
+    cv.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(m);
+    cv.wait(lock, [this] { return open; });
+  }
+};
+
+// Waits (up to 10 s) until check() holds.
+template <typename Check>
+bool Eventually(Check check) {
+  for (int i = 0; i < 10'000 && !check(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return check();
+}
+
+constexpr std::uint64_t kOpenWait = 20 * kMs;
+
+TEST(BackgroundOutput, AnOpeningThatHangsHoldsNobodyAndItsToneInForceSoundsOnceOpen) {
+  auto gate = std::make_shared<Gate>();
+  auto played = std::make_shared<Played>();
+  const auto asked = std::chrono::steady_clock::now();
+  auto output = console::BackgroundOutput::Open(
+      [gate, played]() -> std::unique_ptr<console::ToneOutput> {
+        gate->Wait();
+        return std::make_unique<TestOutput>(*played);
+      },
+      kOpenWait, kOpenWait);
+  ASSERT_NE(output, nullptr);
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::nanoseconds(kOpenWait));
+  EXPECT_TRUE(console::BackgroundOutput::Busy());
+  // Changes while the device is not there: taken at once, not heard.
+  for (std::uint32_t i = 0; i < 100'000; ++i) EXPECT_TRUE(output->Post({i, 200 + i % 50, false}));
+  EXPECT_FALSE(output->Heard());
+  gate->Open();
+  ASSERT_TRUE(Eventually([&] { return output->Heard(); }));
+  // The change in force is handed over as the device opens; later ones follow.
+  output->Post({200'000, 0, false});
+  ASSERT_EQ(played->events.size(), 2u);
+  EXPECT_EQ(played->events[0].ns, 99'999u);
+  EXPECT_EQ(played->events[0].hz, 200u + 99'999 % 50);
+  EXPECT_EQ(played->events[1].hz, 0u);
+  output->Close();
+  EXPECT_TRUE(played->closed);
+  EXPECT_TRUE(Eventually([] { return !console::BackgroundOutput::Busy(); }));
+}
+
+TEST(BackgroundOutput, ClosingWhileItOpensReturnsAndTheDeviceIsClosedWhenItComes) {
+  auto gate = std::make_shared<Gate>();
+  auto played = std::make_shared<Played>();
+  auto output = console::BackgroundOutput::Open(
+      [gate, played]() -> std::unique_ptr<console::ToneOutput> {
+        gate->Wait();
+        return std::make_unique<TestOutput>(*played);
+      },
+      kOpenWait, kOpenWait);
+  ASSERT_NE(output, nullptr);
+  output->Post({1, 440, false});
+  output->Close();
+  output.reset();
+  gate->Open();
+  EXPECT_TRUE(Eventually([&] { return played->closed; }));
+  EXPECT_TRUE(played->events.empty());
+}
+
+TEST(BackgroundOutput, AClosingThatHangsIsLeftToItsThread) {
+  auto gate = std::make_shared<Gate>();
+  auto closed = std::make_shared<std::atomic<bool>>(false);
+  struct HangingClose final : console::ToneOutput {
+    std::shared_ptr<Gate> gate;
+    std::shared_ptr<std::atomic<bool>> closed;
+    bool Post(const TimelineEvent&) override { return true; }
+    void Close() override {
+      gate->Wait();
+      *closed = true;
+    }
+  };
+  auto output = console::BackgroundOutput::Open(
+      [&]() -> std::unique_ptr<console::ToneOutput> {
+        auto o = std::make_unique<HangingClose>();
+        o->gate = gate;
+        o->closed = closed;
+        return o;
+      },
+      10'000 * kMs, kOpenWait);
+  ASSERT_NE(output, nullptr);
+  EXPECT_TRUE(output->Heard());
+  output->Close();
+  EXPECT_FALSE(*closed);
+  EXPECT_TRUE(console::BackgroundOutput::Busy());
+  gate->Open();
+  EXPECT_TRUE(Eventually([&] { return closed->load(); }));
+  EXPECT_TRUE(Eventually([] { return !console::BackgroundOutput::Busy(); }));
+}
+
+TEST(BackgroundOutput, NoDeviceWithinTheWaitIsNoOutput) {
+  EXPECT_EQ(console::BackgroundOutput::Open([] { return std::unique_ptr<console::ToneOutput>(); },
+                                            10'000 * kMs, kOpenWait),
+            nullptr);
 }
 
 TEST(SoundChoice, NimboSoundDecidesElseSilentOverSsh) {

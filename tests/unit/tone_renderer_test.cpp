@@ -9,8 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "console/sdl_audio.h"
+#include "console/speaker.h"
 #include "console/tone_renderer.h"
 #include "console/tone_timeline.h"
 #include "support/tone_measure.h"
@@ -230,56 +233,146 @@ TEST(ToneRenderer, ChangesPostedAfterTheirSampleSoundAtOnce) {
   EXPECT_LE(FirstNonZero(out, 480), 481u);
 }
 
-// Devices whose sample clock runs 1.5 % slower or faster than the real one.
-TEST(ToneRenderer, DriftIsCorrectedInSilenceNeverWithinATone) {
-  // Tones changing every 12 ms for 1 s, 1 s of silence, a tone again.
+// A device whose sample clock runs `rate` times slower than the real one
+// (1.015: 1.5 % slow) asks for `total` samples in buffers of 480; from
+// sample `stallAt` on it is `stallNs` behind (it stalled there once). What
+// it played, and how the mapping of program time to samples moved.
+struct DeviceRun {
+  std::vector<std::int16_t> out;
+  // The largest move of the mapping at one buffer where a tone was sounding
+  // across the buffer's start, in nanoseconds of program time.
+  double largestMoveInSoundNs = 0;
+  // The largest distance of the audio from its latency after the first
+  // second (the averaging's start), in nanoseconds.
+  double largestLagErrorNs = 0;
+  std::uint64_t late = 0, realignments = 0;
+};
+
+DeviceRun RunDevice(const std::vector<Change>& changes, std::size_t total, double rate,
+                    std::size_t stallAt = SIZE_MAX, std::uint64_t stallNs = 0) {
+  ToneTimeline events;
+  for (const Change& c : changes) EXPECT_TRUE(events.Post({Ms(c.ms), c.hz, false}));
+  ToneRenderer renderer(events);
+  DeviceRun run;
+  run.out.assign(total, 0);
+  const std::uint64_t far = Ms(3'600'000);  // a program time the run never reaches
+  for (std::size_t at = 0; at < total; at += 480) {
+    auto now = kStart + static_cast<std::uint64_t>(static_cast<double>(at) * 1e9 / kRate * rate);
+    if (at >= stallAt) now += stallNs;
+    const double before = static_cast<double>(renderer.SampleAt(far));
+    const std::size_t n = std::min<std::size_t>(480, total - at);
+    renderer.Render(run.out.data() + at, n, now);
+    const double moved = std::abs(static_cast<double>(renderer.SampleAt(far)) - before) * 1e9 / kRate;
+    if (at > 0 && run.out[at - 1] != 0 && run.out[at] != 0)
+      run.largestMoveInSoundNs = std::max(run.largestMoveInSoundNs, moved);
+    const double error = (static_cast<double>(renderer.SampleAt(now - kLatency)) - static_cast<double>(at)) * 1e9 / kRate;
+    if (at >= static_cast<std::size_t>(kRate)) run.largestLagErrorNs = std::max(run.largestLagErrorNs, std::abs(error));
+  }
+  run.late = renderer.LateEvents();
+  run.realignments = renderer.Realignments();
+  return run;
+}
+
+// A siren (a tone change every 2 ms for 30 s, never a pause) on devices
+// that drift: the drift is taken up while it sounds, a little with every
+// buffer, so the audio never strays far from its latency and never jumps.
+TEST(ToneRenderer, DriftWithinAContinuousToneIsTakenUpWithoutAJump) {
+  std::vector<Change> siren;
+  for (int i = 0; i < 15'000; ++i)
+    siren.push_back({2.0 * i, static_cast<std::uint32_t>(500 + (i * 7) % 1000)});
+  siren.push_back({30'000, 0});
+  for (double rate : {1.02, 0.98, 1.0005, 0.9995}) {
+    const DeviceRun run = RunDevice(siren, Sample(30'100), rate);
+    EXPECT_LE(run.largestMoveInSoundNs, 1e6) << rate;
+    // Within the slack, and the averaging's delay behind a 2 % drift.
+    EXPECT_LE(run.largestLagErrorNs, ToneRenderer::kSlewSlackNs + 2e6) << rate;
+    EXPECT_EQ(run.late, 0u) << rate;
+  }
+}
+
+// Tones changing every 12 ms for 1 s, 1 s of silence, a tone again, on
+// devices 1.5 % slow or fast: the tones are never moved by a jump, the
+// silence takes up the drift at once, and the tone after it sounds when the
+// real clock says.
+TEST(ToneRenderer, DriftIsTakenUpAtOnceInSilenceAndGentlyWithinTones) {
   std::vector<Change> timeline;
   for (int i = 0; i < 84; ++i) timeline.push_back({12.0 * i, static_cast<std::uint32_t>(200 + 80 * (i % 4))});
   timeline.push_back({1008, 0});
   timeline.push_back({2000, 500});
   timeline.push_back({2100, 0});
   for (double rate : {1.015, 0.985}) {
-    ToneTimeline events;
-    for (const Change& c : timeline) events.Post({Ms(c.ms), c.hz, false});
-    ToneRenderer renderer(events);
-    std::vector<std::int16_t> out(Sample(2200));
-    std::uint64_t realignedDuringTones = 0;
-    for (std::size_t at = 0; at < out.size(); at += 480) {
-      const auto now = kStart + static_cast<std::uint64_t>(at * 1e9 / kRate * rate);
-      renderer.Render(out.data() + at, 480, now);
-      if (at < Sample(1008)) realignedDuringTones = renderer.Realignments();
-    }
-    EXPECT_EQ(realignedDuringTones, 0u) << rate;
-    EXPECT_GE(renderer.Realignments(), 1u) << rate;
-    // The tones of the first second keep their exact spacing: 12 ms apart.
-    EXPECT_NEAR(ZeroCrossingHz(out, Sample(12 * 80 + 1), Sample(12 * 81 - 1)), 200, 5) << rate;
-    EXPECT_NEAR(ZeroCrossingHz(out, Sample(12 * 83 + 1), Sample(12 * 84 - 1)), 440, 5) << rate;
-    // The tone after the silence sounds when the real clock says: its
-    // sample is played at its program time plus the latency.
-    const std::size_t start = FirstNonZero(out, Sample(1100));
+    const DeviceRun run = RunDevice(timeline, Sample(2200), rate);
+    EXPECT_LE(run.largestMoveInSoundNs, 1e6) << rate;
+    EXPECT_GE(run.realignments, 1u) << rate;
+    EXPECT_EQ(run.late, 0u) << rate;
+    // The tones keep their pitch.
+    const std::size_t first = FirstNonZero(run.out, 0);
+    EXPECT_NEAR(ZeroCrossingHz(run.out, first + 40, first + 536), 200, 5) << rate;
+    // The tone after the silence: its sample is played at its program time
+    // plus the latency.
+    const std::size_t start = FirstNonZero(run.out, Sample(1100));
     const double playedAt = static_cast<double>(kStart) + static_cast<double>(start) * 1e9 / kRate * rate;
     EXPECT_NEAR(playedAt - static_cast<double>(Ms(2000) + kLatency), 0,
                 ToneRenderer::kDriftSlackNs + 2e6)
         << rate;
+    EXPECT_NEAR(ZeroCrossingHz(run.out, start + 100, start + 4000), 500, 5) << rate;
   }
 }
 
-TEST(ToneRenderer, AStalledDeviceSkipsToTheToneOfItsTime) {
-  // 200 Hz until 1000 ms, then 800 Hz; the device stops for 300 ms at 900 ms.
+// Faucet (four tones of 12 ms, then a second of silence) on a device that
+// stalls once, shortly before a cycle: however long the stall, the cycle
+// keeps its first tone from its start (none of its changes comes late,
+// nothing is skipped at once) and its four tones are all heard, closed up
+// by a quarter at most while the stall is taken up.
+TEST(ToneRenderer, AfterAStallATonesStartIsNotLost) {
+  std::vector<Change> faucet;
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    for (int k = 0; k < 4; ++k) faucet.push_back({1048.0 * cycle + 12 * k, 200u + 80u * k});
+    faucet.push_back({1048.0 * cycle + 48, 0});
+  }
+  const struct {
+    double stallMs, beforeMs;  // how long, and how far ahead of the third cycle
+  } cases[] = {{4, 30},  {8, 12},  {20, 25},  {20, 45}, {35, 5},   {35, 30},
+               {60, 2},  {60, 20}, {120, 9},  {300, 1}, {300, 40}, {1000, 15}};
+  for (const auto& c : cases) {
+    const std::size_t stallAt = Sample(2096 - c.beforeMs) / 480 * 480;
+    const DeviceRun run = RunDevice(faucet, Sample(4300), 1.0, stallAt,
+                                    static_cast<std::uint64_t>(c.stallMs * 1e6));
+    const std::string what = std::to_string(c.stallMs) + " ms, " + std::to_string(c.beforeMs) + " ms ahead";
+    EXPECT_EQ(run.late, 0u) << what;
+    const std::size_t onset = FirstNonZero(run.out, stallAt);
+    ASSERT_LT(onset, run.out.size()) << what;
+    std::size_t end = onset;
+    while (end < run.out.size() && !AllZero(run.out, end, std::min(end + 100, run.out.size()))) end += 100;
+    EXPECT_GE(end - onset, 4 * 576 * 3 / 4) << what;
+    EXPECT_LE(end - onset, 4 * 576 + 148) << what;
+    EXPECT_NEAR(ZeroCrossingHz(run.out, onset + 40, onset + 400), 200, 5) << what;
+    EXPECT_NEAR(ZeroCrossingHz(run.out, end - 440, end - 160), 440, 5) << what;
+  }
+}
+
+// 200 Hz until 1000 ms, then 800 Hz; the device stops for 300 ms at 900 ms.
+// Nothing is skipped at once: the 800 Hz keeps its start, a little earlier
+// than its time, and the audio is back at its latency within about a
+// second and a half.
+TEST(ToneRenderer, AStalledDeviceCatchesUpWithoutSkippingAChange) {
   ToneTimeline timeline;
   timeline.Post({Ms(0), 200, false});
   timeline.Post({Ms(1000), 800, false});
   ToneRenderer renderer(timeline);
-  std::vector<std::int16_t> out(Sample(1000));
+  std::vector<std::int16_t> out(Sample(2500));
+  std::uint64_t now = 0;
   for (std::size_t at = 0; at < out.size(); at += 480) {
-    std::uint64_t now = kStart + at * 1'000'000'000ull / kRate;
+    now = kStart + at * 1'000'000'000ull / kRate;
     if (at >= Sample(900)) now += 300'000'000;
     renderer.Render(out.data() + at, 480, now);
   }
-  EXPECT_EQ(renderer.Realignments(), 1u);
-  EXPECT_EQ(renderer.LateEvents(), 1u);
+  EXPECT_EQ(renderer.LateEvents(), 0u);
   EXPECT_NEAR(ZeroCrossingHz(out, Sample(880), Sample(899)), 200, 5);
-  EXPECT_NEAR(ZeroCrossingHz(out, Sample(901), Sample(999)), 800, 5);
+  EXPECT_NEAR(ZeroCrossingHz(out, Sample(901), Sample(970)), 200, 5);
+  EXPECT_NEAR(ZeroCrossingHz(out, Sample(990), Sample(2499)), 800, 5);
+  EXPECT_NEAR(static_cast<double>(renderer.SampleAt(now - kLatency)),
+              static_cast<double>(out.size() - 480), ToneRenderer::kDriftSlackNs * kRate / 1e9);
 }
 
 // After a catch-up of the program's clock the audio is brought back to its
@@ -289,18 +382,53 @@ TEST(ToneRenderer, ACatchUpRealignsWhileATonePlays) {
   timeline.Post({Ms(0), 1000, false});
   ToneRenderer renderer(timeline);
   std::vector<std::int16_t> out(480);
-  const double rate = 1.01;  // the device's clock is slow: the lag grows
+  // From 400 ms on, the device is 30 ms behind (a lag under a stall's):
+  // the sounding tone takes it up a little with every buffer.
+  auto real = [](std::size_t at) { return kStart + at * 1'000'000'000ull / kRate + (at >= Sample(400) ? 30'000'000 : 0); };
   std::size_t at = 0;
-  for (; at < Sample(1000); at += 480)
-    renderer.Render(out.data(), 480, kStart + static_cast<std::uint64_t>(at * 1e9 / kRate * rate));
+  for (; at < Sample(700); at += 480) renderer.Render(out.data(), 480, real(at));
   EXPECT_EQ(renderer.Realignments(), 0u);
-  const std::uint64_t now = kStart + static_cast<std::uint64_t>(at * 1e9 / kRate * rate);
+  const std::uint64_t now = real(at);
+  EXPECT_GT(static_cast<double>(renderer.SampleAt(now - kLatency)) - static_cast<double>(at),
+            ToneRenderer::kDriftSlackNs * kRate / 1e9);
   // The key wait ends at real time `now`; the next change is stamped then.
   timeline.Post({now, 500, true});
   renderer.Render(out.data(), 480, now);
   EXPECT_EQ(renderer.Realignments(), 1u);
-  // 10 ms of drift taken up, to the averaging's delay.
+  // The drift taken up, to the averaging's delay.
   EXPECT_NEAR(static_cast<double>(renderer.SampleAt(now - kLatency)), static_cast<double>(at), 96);
+}
+
+// The audio's latency covers the speaker's worst hand-over: a change at
+// program time t is posted, at the latest, when the real clock has run the
+// catch-up slack past t (the program's clock is set to the real one only
+// beyond that), and it is rendered from the first buffer the device asks
+// for after that. It must still be in time for its sample, at SDL's buffer
+// size and smaller ones, wherever the slack ends within a buffer.
+TEST(ToneRenderer, AChangePostedAsLateAsTheSpeakerPostsIsInTime) {
+  for (std::size_t buffer : {static_cast<std::size_t>(console::SdlAudio::kBufferSamples), std::size_t{256}, std::size_t{64}}) {
+    for (double phase : {0.001, 0.3, 0.7, 0.999}) {
+      ToneTimeline timeline;
+      ToneRenderer renderer(timeline);
+      const std::uint64_t bufferNs = buffer * 1'000'000'000ull / kRate;
+      // Program time t: the real time at which the slack past it ends lies
+      // `phase` into a buffer, 100 buffers on.
+      const std::uint64_t t = kStart + 100 * bufferNs + static_cast<std::uint64_t>(phase * static_cast<double>(bufferNs)) -
+                              console::Speaker::kCatchUpSlackNs;
+      std::vector<std::int16_t> out(buffer * 300);
+      bool posted = false;
+      for (std::size_t k = 0; k < 300; ++k) {
+        const std::uint64_t now = kStart + k * bufferNs;
+        if (!posted && now >= t + console::Speaker::kCatchUpSlackNs) {
+          timeline.Post({t, 1000, false});
+          posted = true;
+        }
+        renderer.Render(out.data() + k * buffer, buffer, now);
+      }
+      EXPECT_EQ(renderer.LateEvents(), 0u) << buffer << " samples, at " << phase;
+      EXPECT_LE(FirstNonZero(out, 0), renderer.SampleAt(t) + 1) << buffer << " samples, at " << phase;
+    }
+  }
 }
 
 }  // namespace
@@ -334,5 +462,27 @@ TEST(ToneRenderer, BurstsOfBuffersAreNoDrift) {
           << burst << " " << cycle;
       start = next;
     }
+  }
+}
+
+// Half the sample rate is the highest tone samples can carry: from there up
+// a tone would fold back into the audible range, so it is silence, whether
+// it starts from silence or follows an audible tone; just under the edge it
+// still sounds.
+TEST(ToneRenderer, TonesFromHalfTheSampleRateUpAreSilence) {
+  const struct {
+    std::uint32_t hz;
+    bool heard;
+  } cases[] = {
+      {8000, true},         {23'999, true},  {24'000, false},  {24'001, false},
+      {30'000, false},      {47'999, false}, {48'000, false},  {48'001, false},
+      {72'000, false},      {96'000, false}, {4'294'967'295u, false},
+  };
+  for (const auto& c : cases) {
+    // From silence, and after 20 ms of 440 Hz (whose fade ends within 1 ms).
+    const auto alone = Play({{10, c.hz}, {60, 0}}, Sample(80), 480);
+    EXPECT_EQ(!AllZero(alone, 0, alone.size()), c.heard) << c.hz << " Hz from silence";
+    const auto after = Play({{0, 440}, {20, c.hz}, {60, 0}}, Sample(80), 480);
+    EXPECT_EQ(!AllZero(after, Sample(21), Sample(60)), c.heard) << c.hz << " Hz after 440 Hz";
   }
 }

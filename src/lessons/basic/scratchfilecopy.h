@@ -14,17 +14,30 @@
 #include "lessons/lessonrecord.h"
 #include "runtime/filevarstate.h"
 
+// A descriptor of the file a file variable had open, kept with the copies
+// of the steps and closed with the last of them.
+class KeptDescriptor;
+
 // The scratch file of a file lesson: its bytes (none: there was no file),
-// and for an open handle its access mode and position. A name that stands
-// for something else than a regular file of the folder (a link, a FIFO, a
-// directory: nothing the lesson can open either) is left alone.
+// and for an open handle its access mode, its position and a descriptor of
+// the very file it has open. A name that stands for something else than a
+// regular file of the folder (a link, a FIFO, a directory: nothing the
+// lesson can open either) is left alone.
 struct ScratchFileCopy {
   std::string name;
   bool foreign = false;
-  bool tooLarge = false;  // not copied: the file is left as it is
+  // Not copied (too large, or not readable just now): the file is left as
+  // it is, and the step cannot be taken back.
+  bool notCopied = false;
   std::optional<std::vector<std::uint8_t>> bytes;
+  // The open handle.
   int accessFlags = -1;  // -1: the handle was not open
   off_t offset = 0;
+  std::shared_ptr<const KeptDescriptor> handle;  // the same file, kept while the copy lives
+  // The handle's file is not the one under the name (erased while open, or
+  // the name replaced): its own bytes, when the handle reads and writes.
+  bool handleAtName = false;
+  std::optional<std::vector<std::uint8_t>> handleBytes;
 };
 
 // The copy of the file named, with the state of the handle of a file
@@ -33,13 +46,17 @@ ScratchFileCopy CopyScratchFile(const char* name, bool open, int handle);
 // Puts the file back. The file variable's bytes have been put back already;
 // its handle is the one of the copy's moment, no longer valid: the live
 // handle is closed, the file's bytes written back, and an open file opened
-// again at its position.
+// again at its position, at the name or on the kept descriptor's file.
 struct RestoredHandle {
   int handle = -1;
   bool open = false;  // false: the variable is to be closed
 };
 RestoredHandle RestoreScratchFile(const ScratchFileCopy& copy, bool liveOpen, int liveHandle,
                                   bool copyOpen, int copyHandle);
+// The file variable's row (row 1) drawn again: a file that could not be
+// opened again shows as it is, closed, whatever the last statement's I/O
+// result, which would otherwise keep every row as it was.
+void ShowFileRowAgain();
 
 // The state copy of the file lesson whose variables are Vars, with the file
 // variable Vars.F, owning the scratch file Name.
@@ -70,12 +87,15 @@ constexpr LessonStateCopy FileLessonStateOf() {
                 RestoreScratchFile(*c.file, live.state.mode != kFileClosed, live.handle,
                                    Vars.F.state.mode != kFileClosed, Vars.F.handle);
             Vars.F.handle = r.handle;
-            if (!r.open) Vars.F.state.mode = kFileClosed;
+            if (r.open) return;
+            const bool shownOpen = Vars.F.state.mode != kFileClosed;
+            Vars.F.state.mode = kFileClosed;
+            if (shownOpen) ShowFileRowAgain();
           },
       .complete =
           [](const void* copy) {
             const Copy& c = *static_cast<const Copy*>(copy);
-            return !(c.file && c.file->tooLarge);
+            return !(c.file && c.file->notCopied);
           },
   };
 }

@@ -274,6 +274,12 @@ void RestoreLinkedList(const void* copy) {
   // since the copy is taken anew and lies elsewhere: every link to it (in
   // the nodes, in Header and in P) is turned to its new address, so that
   // no later block can come to lie at an address the list still uses.
+  // A P that pointed at no node of the copy (garbage, or a node deleted
+  // since) must not come to point at one: a node that would lie at P's
+  // address is placed elsewhere.
+  bool pAtNoNode = c.vars.P != 0;
+  for (const ListCellCopy& cellCopy : c.cells)
+    if (cellCopy.held && cellCopy.address == c.vars.P) pAtNoNode = false;
   std::vector<std::pair<FarAddress, FarAddress>> moved;
   for (int i = 0; i < kMaxListNodes; ++i) {
     ListNodeCell& cell = l.cells[i];
@@ -284,6 +290,10 @@ void RestoreLinkedList(const void* copy) {
       continue;
     }
     if (!cell.block && !cell.block.Allocate(kListNodeSize)) continue;
+    if (pAtNoNode && FarAddressOf(cell.block.data()) == c.vars.P) {
+      HeapBlock elsewhere;  // taken while the old block still holds its place
+      if (elsewhere.Allocate(kListNodeSize)) cell.block = std::move(elsewhere);
+    }
     std::memcpy(cell.block.data(), cellCopy.bytes.data(), kListNodeSize);
     const FarAddress now = FarAddressOf(cell.block.data());
     if (now != cellCopy.address) moved.emplace_back(cellCopy.address, now);

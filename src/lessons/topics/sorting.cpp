@@ -7,6 +7,7 @@
 #include "lesson/lessonrun.h"
 #include "lesson/statements.h"
 #include "lesson/msgbox.h"
+#include "lesson/progress.h"
 #include "lesson/stepback.h"
 #include "menu/menu.h"
 #include "runtime/cp866.h"
@@ -224,6 +225,7 @@ void EndOfSort() {
   if (Keys.HotKeyHit) {
     Keys.HotKeyHit = false;  // Esc: stopped quietly
   } else {
+    NoteExampleRunToEnd();
     ShowPrompt(kEndPrompt);
     GetKey();
     ClosePrompt();
@@ -307,6 +309,7 @@ const LessonStatement kStatements[] = {
 }  // namespace
 
 void SortingLesson() {
+  DeclareOwnExampleEnd();  // the example ends with a sort finished
   MenuInit(LessonMenu, 1, 1, 0, true, "", &Init, nullptr);
   AddStatements(kStatements);
   MenuRun(LessonMenu, CurrentMenu);

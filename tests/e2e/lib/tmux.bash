@@ -3,6 +3,8 @@
 
 set -u
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The course keeps no progress of the tests in the tester's home folder.
+export NIMBO_PROGRESS=off
 E2E_SOCKET="nimbo-e2e-$$"
 E2E_PANE="nimbo"
 

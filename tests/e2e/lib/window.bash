@@ -3,6 +3,8 @@
 
 set -u
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The course keeps no progress of the tests in the tester's home folder.
+export NIMBO_PROGRESS=off
 WIN_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WIN_TMP=$(mktemp -d)
 WIN_XVFB_PID=

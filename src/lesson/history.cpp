@@ -1,5 +1,7 @@
 #include "lesson/history.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "console/console.h"
@@ -57,6 +59,28 @@ void AddChange(HistoryEntry& e, const RowValue& before, const RowValue& after) {
   }
   AddNote(e, after.name + ": " + before.text);
   AddNote(e, std::string(after.name.size(), ' ') + "  " + arrow + " " + after.text);
+}
+
+// The size of the lesson's scratch file in bytes; -1 when there is none.
+long long ScratchSize() {
+  const char* name = CurrentLessonFacts().scratchFile;
+  struct stat st{};
+  if (!name || ::stat(name, &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+// The file lessons' scratch file: created, grown, cut or deleted.
+void NoteScratchFile(HistoryEntry& e, long long before) {
+  const long long after = ScratchSize();
+  if (after == before) return;
+  const std::string name = CurrentLessonFacts().scratchFile;
+  const auto bytes = [](long long n) { return std::to_string(n) + " байт"_cp; };
+  if (before < 0)
+    AddNote(e, "Создан файл "_cp + name + ", " + bytes(after));
+  else if (after < 0)
+    AddNote(e, "Удалён файл "_cp + name);
+  else
+    AddNote(e, "Файл "_cp + name + ": " + bytes(before) + " " + kHistoryArrow + " " + bytes(after));
 }
 
 std::string ConditionText(bool value) { return value ? "TRUE" : "FALSE"; }
@@ -144,6 +168,7 @@ void BeginHistoryStep(std::string_view text, int step) {
   h.open = true;
   h.openStep = step;
   h.stackPointer = StackView.stackPointer;
+  h.scratchSize = ScratchSize();
   if (const LessonHistoryFacts* facts = CurrentHistoryFacts())
     if (facts->stepBegins) facts->stepBegins(step);
 }
@@ -159,6 +184,7 @@ void EndHistoryStep() {
       AddChange(e, e.before[i], after[i]);
 
   NoteStack(e, h.stackPointer);
+  NoteScratchFile(e, h.scratchSize);
   bool haveCondition = false, conditionValue = false;
   if (const LessonHistoryFacts* facts = CurrentHistoryFacts()) {
     std::string text;

@@ -81,6 +81,8 @@ struct HistoryState {
   bool haveLastRows = false;
   // The stack view's stack pointer when the step began.
   unsigned stackPointer = 0;
+  // The size of the lesson's scratch file when the step began; -1: none.
+  long long scratchSize = -1;
   // The learner's guess for the step that comes next (Alt-P).
   GuessMark pendingGuess = GuessMark::kNone;
   bool guessPending = false;

@@ -100,5 +100,27 @@ TEST_F(PictureHistory, TreeNodeInsertedUnderItsParent) {
   Run();
 }
 
+// The file lessons: the scratch file created, written, deleted.
+TEST_F(PictureHistory, ScratchFileCreatedGrownAndDeleted) {
+  OpenLesson(17);
+  Type(' ');
+  Choose(1);  // Assign(F, 'TEMP.TXT');
+  Choose(2);  // Rewrite(F);
+  Check([] { EXPECT_TRUE(Has(LastNotes(), "Создан файл TEMP.TXT, 0 байт\n")) << LastNotes(); });
+  Readln(7, "Q");
+  Choose(16);  // Write(F, C);
+  Choose(4);   // Close(F);
+  Check([] {
+    // Written by the time the file is closed: one byte.
+    std::string notes;
+    for (std::size_t i = History.entries.size() - 2; i < History.entries.size(); ++i)
+      for (const std::string& n : History.entries[i].notes) notes += cp866::ToUtf8(n) + "\n";
+    EXPECT_TRUE(Has(notes, "Файл TEMP.TXT: 0 байт → 1 байт\n")) << notes;
+  });
+  Choose(5);  // Erase(F);
+  Check([] { EXPECT_TRUE(Has(LastNotes(), "Удалён файл TEMP.TXT\n")) << LastNotes(); });
+  Run();
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -85,8 +85,9 @@ KeyCode ReadKeyCode() {
   if (Keys.LastHotKey == kKeyAltQ) return Serve(Keys.questionsDialog, code, keyBytes);
   if (Keys.LastHotKey == kKeyF1) return Serve(Keys.helpViewer, code, keyBytes);
   // Alt-H is no hot key (nothing outside the history acts on it); in a
-  // lesson the reader opens the history wherever the lesson waits.
-  if (code == kKeyAltH && Keys.currentNumber == 0 && Keys.historyViewer)
+  // lesson with steps the reader opens the history wherever it waits.
+  if (code == kKeyAltH && Keys.currentNumber == 0 && Keys.historyViewer &&
+      CurrentLessonFacts().hasSteps)
     return Serve(Keys.historyViewer, code, keyBytes);
   return code;
 }

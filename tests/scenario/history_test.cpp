@@ -272,6 +272,29 @@ TEST_F(HistoryScenario, WindowOpensOnTheNewestStepAndEscGivesTheScreenBack) {
   Run();
 }
 
+TEST_F(HistoryScenario, F10InTheHistoryLeavesTheLessonAndAltHIsNothingWithoutSteps) {
+  OpenLesson(1);
+  Type(' ');
+  Readln(1, "5");
+  Press({kScanAltH, kScanF10});
+  Check([] {
+    EXPECT_EQ(Shell.LessonNumber, 0);
+    EXPECT_EQ(Entries(), 0u);
+    EXPECT_FALSE(OnScreen(" История "));
+    EXPECT_EQ(Windows.allocatedBuffers, Windows.count) << "a window holds memory off the stack";
+  });
+  // The sounds lesson has no steps: Alt-H opens nothing there.
+  Esc();  // from the group's menu to the main menu
+  OpenLesson(20);
+  Type(' ');
+  Press({kScanAltH});
+  Check([] {
+    EXPECT_EQ(Shell.LessonNumber, 20);
+    EXPECT_FALSE(OnScreen(" История ")) << probe::ScreenText();
+  });
+  Run();
+}
+
 TEST_F(HistoryScenario, AltHInsideValueInputReturnsToTheHalfTypedValue) {
   OpenLesson(1);
   Type(' ');

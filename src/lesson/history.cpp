@@ -155,6 +155,7 @@ void BeginHistoryStep(std::string_view text, int step) {
   HistoryEntry e;
   e.number = h.nextNumber++;
   e.text = Cut(Trimmed(text));
+  e.restarted = !h.haveLastRows && !h.entries.empty();
   e.before = h.haveLastRows ? h.lastRows : CurrentRowValues();
   h.entries.push_back(std::move(e));
   while (h.entries.size() > kHistoryLength) h.entries.pop_front();
@@ -241,6 +242,7 @@ void HistoryPassBegins() {
 std::vector<std::string> HistoryLines() {
   std::vector<std::string> lines;
   for (const HistoryEntry& e : History.entries) {
+    if (e.restarted) lines.push_back(kNoteIndent + "--- рестарт примера ---"_cp);
     std::string head = LongToStr(static_cast<std::int32_t>(e.number), kNumberWidth) + ". " + e.text;
     if (e.guess == GuessMark::kRight) head += "  (прогноз верен)"_cp;
     if (e.guess == GuessMark::kWrong) head += "  (прогноз неверен: "_cp + e.guessText + ")";

@@ -68,6 +68,7 @@ struct HistoryEntry {
   std::vector<RowValue> before;     // the rows before it (kept for step back)
   GuessMark guess = GuessMark::kNone;
   std::string guessText;            // the value the learner expected
+  bool restarted = false;           // the first step after the example started again
 };
 
 struct HistoryState {

@@ -129,6 +129,11 @@ TEST_F(HistoryScenario, IfLessonShowsTheValueOfEveryCondition) {
     EXPECT_EQ(History.entries[6].number, 7);
     EXPECT_EQ(Entry(6), "if (C >= 'A') and\nC >= 'A': FALSE");
     EXPECT_EQ(Entry(7), "else if (C >= 'a') and\nC >= 'a': FALSE");
+    // The window tells where the example started again.
+    const std::vector<std::string> lines = HistoryLines();
+    const auto restart = std::find(lines.begin(), lines.end(), "       --- рестарт примера ---"_cp);
+    ASSERT_NE(restart, lines.end());
+    EXPECT_EQ(cp866::ToUtf8(*(restart + 1)), "    5. Readln(C);");
   });
   Run();
 }

@@ -269,8 +269,15 @@ std::size_t HistoryBytes() {
 
 const LessonHistoryFacts* CurrentHistoryFacts() { return CurrentLessonFacts().history; }
 
+std::string StatementOf(std::string_view line) {
+  const std::string text = Trimmed(line);
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string::npos || text[digits] != ' ') return text;
+  return TrimLeft(std::string_view(text).substr(digits));
+}
+
 int RowAssignedBy(std::string_view text) {
-  const std::string line = Trimmed(text);
+  const std::string line = StatementOf(text);
   std::string name;
   // "V := ...", and Inc(V) or Dec(V, N), which set V as well.
   if (const std::size_t assign = line.find(":="); assign != std::string::npos) {

@@ -122,6 +122,10 @@ std::size_t HistoryBytes();
 
 // The facts the running lesson declares for its history (none: nullptr).
 const LessonHistoryFacts* CurrentHistoryFacts();
+// A listing line's statement: without its indentation and without the line
+// number some listings begin with ("9    Readln(Start);" is "Readln(Start);").
+std::string StatementOf(std::string_view line);
+
 // The row that a step's text assigns ("Z := X * Y;" and "Inc(Z);" set Z):
 // 0 for none.
 int RowAssignedBy(std::string_view text);

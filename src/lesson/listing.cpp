@@ -115,7 +115,7 @@ void ExecuteLine(int n) {
   // A character typed at a Readln line's prompt carries the line out and
   // is the first character of the value (when the value may hold it);
   // Space stays the key that only steps on.
-  if (key > kKeySpace && key <= '~' && TrimLeft(Listing.lines[n - 1].text).rfind("Readln(", 0) == 0)
+  if (key > kKeySpace && key <= '~' && StatementOf(Listing.lines[n - 1].text).rfind("Readln(", 0) == 0)
     Input.pendingKey = key;
   BeginHistoryStep(Listing.lines[n - 1].text, n);
   CallProc(Listing.lines[n - 1].procedure);

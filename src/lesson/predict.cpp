@@ -23,10 +23,7 @@ namespace {
 
 constexpr int kAltKeyBytes = 2;  // 0 and the scan code
 
-bool IsReadln(std::string_view text) {
-  const std::string line = TrimLeft(text);
-  return line.rfind("Readln", 0) == 0;
-}
+bool IsReadln(std::string_view text) { return StatementOf(text).rfind("Readln", 0) == 0; }
 
 // The I/O window's cells and cursor, put back after the guess was typed
 // there: the guess is no output of the example.

@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "lesson/history.h"
+#include "lesson/listing.h"
 #include "lesson/historyviewer.h"
 #include "lesson/vartable.h"
 #include "lessons/basic/integers.h"
@@ -168,6 +169,47 @@ TEST_F(HistoryScenario, WhileLoopNotesTheAdditionOnItsOwnLine) {
     ASSERT_EQ(Entries(), 5u);
     EXPECT_EQ(Entry(4), "while I <= Limit do\nI <= Limit: TRUE");
     EXPECT_EQ(Entry(5), "I := I + Add;\nI: 1 → 3");
+  });
+  Run();
+}
+
+// Recursion: each call and return with its parameter and its depth, the
+// test that decides whether R calls itself again.
+TEST_F(HistoryScenario, RecursionShowsCallsAndReturnsWithTheirDepth) {
+  keyGapMs = 5000;  // a call or a return blinks two rows: no key may come meanwhile
+  OpenLesson(24);
+  Type(' ');
+  Step();           // 8  begin
+  StepReadln("1");  // Readln(Start);
+  StepReadln("2");  // Readln(Finish);
+  // R(Start); 1 2 3 4 5; 1 2 3 4 6 7; 6 7; 12 end. Then the restart: the
+  // rows blink at the returns, and the entries are looked at once the next
+  // pass waits at its first line.
+  for (int i = 0; i < 15; ++i) Step();
+  Type(' ');  // at the restart prompt
+  Check([] {
+    EXPECT_EQ(Listing.highlighted, 9) << "the next pass waits at its first line";
+    std::vector<std::string> calls;
+    for (std::size_t i = 1; i <= Entries(); ++i) {
+      const std::string e = Entry(i);
+      if (Has(e, "Вызов") || Has(e, "Возврат") || Has(e, "X < Finish")) {
+        const std::size_t at = e.find('\n');
+        calls.push_back(e.substr(at + 1));
+      }
+    }
+    const auto has = [&calls](const std::string& part) {
+      for (const std::string& c : calls)
+        if (Has(c, part)) return true;
+      return false;
+    };
+    EXPECT_TRUE(has("Вызов R(X = 1), глубина 1")) << testing::PrintToString(calls);
+    EXPECT_TRUE(has("X < Finish: TRUE"));
+    EXPECT_TRUE(has("Вызов R(X = 2), глубина 2")) << testing::PrintToString(calls);
+    EXPECT_TRUE(has("X < Finish: FALSE"));
+    EXPECT_TRUE(has("Возврат из R(X = 2), глубина 2")) << testing::PrintToString(calls);
+    EXPECT_TRUE(has("Возврат из R(X = 1), глубина 1")) << testing::PrintToString(calls);
+    // A call pushes X, the return line and BP: three words.
+    EXPECT_TRUE(has("В стек положено слов: 3")) << testing::PrintToString(calls);
   });
   Run();
 }
@@ -362,6 +404,7 @@ TEST(HistoryPredicting, TheRowAStatementAssigns) {
   } kCases[] = {
       {"Z := X * Y;", 3},     {"  X := X + 1;", 1}, {"Inc(X);", 1},
       {"Dec(Y, X);", 2},      {"Readln(X);", 0},    {"W := 5;", 0},
+      {"12   Z := 1;", 3},  // a listing's own line number goes first
       {"for Z := X to Y do", 0},  // "for Z" is no row: a loop's head is a condition
       {"Writeln(Z);", 0},
   };

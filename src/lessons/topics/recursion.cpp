@@ -139,7 +139,7 @@ bool RecursionCondition(int line, std::string& text, bool& value) {
 // Calls and returns with the parameter and the depth of the activation.
 void RecursionNotes(int line, HistoryNotes& out) {
   const std::string depth = ", глубина "_cp;
-  if (line == 11 || line == 5)
+  if (line == 12 || line == 5)  // "11   R(Start);", "5      R(Succ(X));"
     out.push_back("Вызов R(X = "_cp + WordToStr(RecursionX.X, 0) + ")" + depth +
                   std::to_string(Depth));
   if (line == 7)

@@ -150,6 +150,33 @@ TEST_F(PredictScenario, GuessForAnAssignmentLine) {
   Run();
 }
 
+// "Y := Func;" sets Y only when Func returns: the guess belongs there.
+TEST_F(PredictScenario, TheProceduresLessonTakesTheGuessForYWhereFuncReturns) {
+  OpenLesson(15);
+  Type(' ');
+  Type(' ');                     // begin
+  Type('5');                     // Readln(X): 5
+  Enter();
+  for (int i = 0; i < 5; ++i) Type(' ');  // Proc; and its body
+  Press({kScanAltP});            // at "  Y := Func;": a beep, the prompt waits on
+  Check([] {
+    EXPECT_EQ(Listing.highlighted, 15);
+    EXPECT_FALSE(OnScreen("Прогноз"));
+  });
+  Type(' ');
+  Type(' ');                     // function Func's begin
+  Type(' ');
+  Type('7');                     // Readln(X): 7
+  Enter();
+  Type(' ');                     // Func := X;
+  Press({kScanAltP});            // at "end; { Func }"
+  Type("7");
+  Enter();
+  Check([] { EXPECT_TRUE(OnScreen("Прогноз верен: Y = 7")) << probe::ScreenText(); });
+  Type(' ');
+  Run();
+}
+
 // --- The stepping flow -------------------------------------------------------
 
 TEST_F(PredictScenario, ACharacterTypedAtAReadlnLineStartsTheValue) {

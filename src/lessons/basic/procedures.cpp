@@ -156,7 +156,16 @@ void ParametersNotes(int line, HistoryNotes& out) {
   }
 }
 
-constexpr LessonHistoryFacts kProceduresHistory{.notes = &ProceduresNotes};
+// "Y := Func;" gives Y its value only when Func returns: the guess for Y
+// belongs to "end; { Func }".
+int ProceduresPredictedRow(int line) {
+  if (line == 15) return 0;
+  if (line == 10) return 2;
+  return -1;
+}
+
+constexpr LessonHistoryFacts kProceduresHistory{.notes = &ProceduresNotes,
+                                                .predictedRow = &ProceduresPredictedRow};
 constexpr LessonHistoryFacts kParametersHistory{.notes = &ParametersNotes};
 
 }  // namespace

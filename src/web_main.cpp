@@ -23,6 +23,7 @@ int main() {
   // NIMBO.HLP lies in the course's folder already (the page put it there).
   ::chdir(nimbo_web::kCourseFolder);
   const std::string programFile = nimbo_web::MakeProgramFile();
+  nimbo_web::MakeProgressFile();
   std::string fatal;
   {
     console::WebHost host(nimbo_page_sound_wanted() != 0);

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <emscripten.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lesson/progressstore.h"
 #include "shell/settingsblock.h"
 #include "shell/settingstrailer.h"
 
@@ -24,6 +27,17 @@ EM_JS(int, nimbo_page_stored_settings, (std::uint8_t* out, int size), {
 // 1 when the block is kept.
 EM_JS(int, nimbo_page_store_settings, (const std::uint8_t* block, int size), {
   return Module.page.storeSettings(block, size);
+});
+// The progress text kept in the storage: its size in bytes (-1: none kept),
+// then its bytes; size -1 to store: nothing is kept any more.
+EM_JS(int, nimbo_page_stored_progress_size, (), {
+  return Module.page.storedProgressSize();
+});
+EM_JS(void, nimbo_page_stored_progress, (char* out, int size), {
+  Module.page.storedProgress(out, size);
+});
+EM_JS(void, nimbo_page_store_progress, (const char* text, int size), {
+  Module.page.storeProgress(text, size);
 });
 EM_JS(void, nimbo_page_download, (const char* name, const std::uint8_t* bytes, int size), {
   Module.page.download(UTF8ToString(name), bytes, size);
@@ -48,6 +62,10 @@ Seen ProgramFileSeen;
 std::array<std::uint8_t, kSettingsBlockSize> KeptBlock{};
 // The files the course's folder held at the last look.
 std::set<std::string> KnownFiles;
+// The progress file (empty when the course keeps no progress) and how it
+// stood when it was last kept.
+std::string ProgressFile;
+Seen ProgressFileSeen;
 
 Seen SeenOf(const std::string& path) {
   struct stat info {};
@@ -93,6 +111,22 @@ void KeepSavedBlock() {
   nimbo_page_store_settings(block.data(), kSettingsBlockSize);
 }
 
+// Keeps the progress file in the storage when the course wrote it anew (each
+// write puts a new file in its place) or removed it.
+void KeepProgress() {
+  if (ProgressFile.empty()) return;
+  const Seen seen = SeenOf(ProgressFile);
+  if (seen == ProgressFileSeen) return;
+  ProgressFileSeen = seen;
+  if (seen == Seen{}) {
+    nimbo_page_store_progress(nullptr, -1);
+    return;
+  }
+  const std::vector<std::uint8_t> text = ReadWhole(ProgressFile);
+  nimbo_page_store_progress(reinterpret_cast<const char*>(text.data()),
+                            static_cast<int>(text.size()));
+}
+
 void OfferNewFiles() {
   const std::set<std::string> now = FilesInFolder();
   for (const std::string& name : now) {
@@ -126,8 +160,31 @@ std::string MakeProgramFile() {
   return kProgramFile;
 }
 
+void MakeProgressFile() {
+  const std::string folder = ProgressFolderPath();
+  if (ProgressKeptOff() || folder.empty()) return;
+  ProgressFile = folder + "/" + kProgressFileName;
+  const int size = nimbo_page_stored_progress_size();
+  if (size >= 0) {
+    const ProgressFolder opened = OpenProgressFolder(folder);
+    if (opened.fd >= 0) {
+      ::close(opened.fd);
+      std::vector<char> text(static_cast<std::size_t>(size));
+      nimbo_page_stored_progress(text.data(), size);
+      const int fd = ::open(ProgressFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) {
+        if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+          ::unlink(ProgressFile.c_str());  // a part of it is no progress: a new one begins
+        ::close(fd);
+      }
+    }
+  }
+  ProgressFileSeen = SeenOf(ProgressFile);
+}
+
 void LookAtFiles() {
   KeepSavedBlock();
+  KeepProgress();
   OfferNewFiles();
 }
 

@@ -5,8 +5,8 @@ in VGA colours at the largest whole scale; F1 opens help (kept from the
 browser), Esc closes it, Enter Enter starts the first lesson, a statement
 changes the data window and Backspace takes it back, F10 returns; the tab
 does nothing while the course waits for a key; F2 in help gives a UTF-8
-download of the help text; a saved mode is there after a reload and in a new
-tab; the sounds lesson's Faucet is scheduled as four 12 ms tones from 200 Hz
+download of the help text; a saved mode and the learner's progress are
+there after a reload and in a new tab; the sounds lesson's Faucet is scheduled as four 12 ms tones from 200 Hz
 by 80 Hz and a second's silence, and Esc ends it within one cycle; Alt on the
 key of X in the Russian layout ends the course, the page says so and a key
 starts it again, and "Стоп" ends it too; a touch screen gets on-screen keys;
@@ -307,9 +307,18 @@ def run(page, downloads):
         if where == "in a new tab":
             page.d.switch_to.new_window("tab")
             page.load()
-        page.keys("Esc")
-        page.wait_gone("Вельмира", "Esc did not close the start window")
-        page.keys("Up", "Up", "Enter")
+        # The learner's progress is kept too: past the start window the
+        # menus open on the last lesson chosen, the sounds lesson, its item
+        # highlighted in the screens and sounds submenu.
+        page.keys("Space")
+        page.wait_gone("Вельмира", "a key did not close the start window")
+        page.wait_for("│ Окна ", f"the menus did not open on the last lesson chosen {where}")
+        if attribute_of(page, "Звуки") == attribute_of(page, "Цвета"):
+            fail(f"the sounds lesson's item is not highlighted {where}")
+        if "last lesson=20 " not in (page.js("return localStorage.getItem('nimbo.progress')") or ""):
+            fail(f"the browser's storage does not keep the last lesson {where}")
+        # Esc leaves the submenu; its group stays chosen in the main menu.
+        page.keys("Esc", "Down", "Down", "Enter")
         page.wait_for("Сохр.режимов", "the modes menu did not open")
         if "│ Шест./Дв. значения Показ │" not in page.screen():
             fail(f"the saved hex/binary display is not on {where}")
@@ -320,6 +329,12 @@ def run(page, downloads):
     page.wait(lambda: page.js("return Module.page.state()") == "ended", "Стоп did not end the course")
     run_touch(page)
     run_options(page)
+
+
+def attribute_of(page, text):
+    """The attribute of the first cell of text where it first shows."""
+    at = page.screen().find(text)
+    return page.cells()[2 * at + 1] if at >= 0 else None
 
 
 def tap(page, selector):

@@ -10,6 +10,7 @@
   const aspect = params.has('aspect');
   const soundOff = params.get('sound') === 'off';
   const kStorageKey = 'nimbo.settings';
+  const kProgressKey = 'nimbo.progress';
 
   const area = document.getElementById('area');
   const canvas = document.getElementById('screen');
@@ -28,6 +29,7 @@
     noStorage: 'Браузер не даёт хранить данные: сохранённые режимы не останутся после ' +
                'перезагрузки страницы.',
     notSaved: 'Режимы не сохранены: браузер не даёт хранить данные.',
+    progressNotKept: 'Успехи не сохранены: браузер не даёт хранить данные.',
     ended: 'Курс окончен. Чтобы начать снова, нажмите любую клавишу или коснитесь экрана.',
   };
 
@@ -152,6 +154,32 @@
     }
   }
 
+  // The learner's progress file, kept as its text.
+  function keptProgress() {
+    try {
+      return window.localStorage.getItem(kProgressKey);
+    } catch (e) {
+      return null;
+    }
+  }
+  function storedProgressSize() {
+    const kept = keptProgress();
+    return kept === null ? -1 : new TextEncoder().encode(kept).length;
+  }
+  function storedProgress(out, size) {
+    const bytes = new TextEncoder().encode(keptProgress() || '');
+    Module.HEAPU8.set(bytes.subarray(0, size), out);
+  }
+  function storeProgress(text, size) {
+    try {
+      if (size < 0) window.localStorage.removeItem(kProgressKey);
+      else window.localStorage.setItem(kProgressKey,
+          new TextDecoder('utf-8').decode(Module.HEAPU8.slice(text, text + size)));
+    } catch (e) {
+      complain(texts.progressNotKept);
+    }
+  }
+
   const downloads = [];
   function download(name, bytes, size) {
     const data = Module.HEAPU8.slice(bytes, bytes + size);
@@ -267,6 +295,7 @@
 
   const page = {
     draw, waitKey, sleepUntil, bell, tone, tonesEnd, storedSettings, storeSettings, download,
+    storedProgressSize, storedProgress, storeProgress,
     yieldToBrowser: () => new Promise((resolve) => post(resolve)),
     soundWanted: () => !soundOff,
     ended: ended_,

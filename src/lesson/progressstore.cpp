@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "lesson/progressdata.h"
+#include "runtime/regularfile.h"
 #include "runtime/scratchfiles.h"
 
 namespace {
@@ -42,16 +43,6 @@ bool MakeFolders(const std::string& path) {
     if (at != path.size() && path[at] != '/') continue;
     const std::string part = path.substr(0, at);
     if (::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }

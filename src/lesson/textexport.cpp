@@ -40,17 +40,6 @@ std::string PlainLine(std::string_view line) {
   return cp866::ToUtf8(out) + "\n";
 }
 
-// True when the whole of data went to the file.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Only a plain name in the current directory is a name the learner may
 // write to: the course keeps its files there.
 bool PlainFileName(std::string_view name) {

@@ -67,18 +67,6 @@ int OpenNamed(const File& f, int flags) {
   return -IOCodeOfOpenError(errno);
 }
 
-// Writes all n bytes; false when the file takes fewer.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // --- Text files -------------------------------------------------------------
 
 // Output waiting in the buffer goes to the file.

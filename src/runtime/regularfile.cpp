@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 int OpenRegularFile(const char* path, int flags, mode_t mode, bool noFollow) {
   const bool truncate = (flags & O_TRUNC) != 0;
@@ -31,4 +32,16 @@ int OpenRegularFile(const char* path, int flags, mode_t mode, bool noFollow) {
     return -1;
   }
   return fd;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }

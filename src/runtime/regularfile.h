@@ -7,6 +7,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <string_view>
+
 // Opens path with the given open() flags (O_CLOEXEC is added). The open
 // itself does not wait (O_NONBLOCK), the opened object must be a regular
 // file, and only then is the descriptor made blocking again; O_TRUNC empties
@@ -15,3 +18,8 @@
 // set: the open's own error, or EACCES for anything that is not a regular
 // file (a directory, a FIFO, a device, a socket, a refused link).
 int OpenRegularFile(const char* path, int flags, mode_t mode = 0666, bool noFollow = false);
+
+// Writes all size bytes at the descriptor's position, again after an
+// interruption; false when the file takes fewer (a full disk, a size limit).
+bool WriteAll(int fd, const void* data, std::size_t size);
+inline bool WriteAll(int fd, std::string_view text) { return WriteAll(fd, text.data(), text.size()); }

@@ -61,17 +61,6 @@ bool ReadAll(int fd, std::uint8_t* out, std::size_t size, off_t at) {
   return true;
 }
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // True when the whole block follows the marker inside the bytes.
 bool BlockFits(long markerAt, long base, std::size_t size) {
   return markerAt >= base &&

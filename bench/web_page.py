@@ -14,31 +14,17 @@ import gzip
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-
 WEB = os.path.abspath(sys.argv[1])
 LOADS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+sys.path.insert(0, os.path.join(TOP, "tests", "e2e", "lib"))
+import chromium  # noqa: E402
 # What a first visit fetches (ECHOLAB.PAS only when asked for).
 FIRST_VISIT = ["index.html", "sound.js", "page.js", "nimbo.js", "nimbo.wasm", "NIMBO.HLP"]
-
-
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1600,1000", "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 def key(d, code, key_name, mods=0):
@@ -84,11 +70,9 @@ def main():
         print(f"{name:12s} {len(data):8d} bytes, gzip {packed:8d}")
     print(f"first visit: {total} bytes gzip ({total / 1e6:.2f} MB)")
 
-    server = subprocess.Popen(["/usr/bin/python3", os.path.join(TOP, "tools", "web", "serve.py"), WEB],
-                              stdout=subprocess.PIPE, text=True)
-    url = server.stdout.readline().strip()
+    server, url = chromium.serve(WEB)
     profile = tempfile.mkdtemp(prefix="nimbo-bench-")
-    d = browser(profile)
+    d = chromium.start(chromium.options(profile))
     try:
         d.execute_cdp_cmd("Network.enable", {})
         d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})

@@ -19,13 +19,11 @@ Usage: web_browser.py <web folder>   (exits 77, skipped, when it is not built)
 import base64
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
 WEB = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
-TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FONT = "/usr/share/console-cyrillic/866_8x16.psf"
 VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
@@ -36,8 +34,8 @@ if not os.path.isfile(os.path.join(WEB, "index.html")):
     print(f"no web folder at {WEB!r}: make web builds it")
     sys.exit(77)
 
-from selenium import webdriver  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import chromium  # noqa: E402
 
 failures = []
 
@@ -522,25 +520,16 @@ def check_played(page, cycle):
 
 
 def main():
-    server = subprocess.Popen(["/usr/bin/python3", os.path.join(TOP, "tools", "web", "serve.py"), WEB],
-                              stdout=subprocess.PIPE, text=True)
+    server, url = chromium.serve(WEB)
     profile = tempfile.mkdtemp(prefix="nimbo-chromium-")
     downloads = tempfile.mkdtemp(prefix="nimbo-downloads-")
     driver = None
     try:
-        url = server.stdout.readline().strip()
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1600,1000", "--user-data-dir=" + profile):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
+        options = chromium.options(profile)
         options.add_experimental_option("prefs", {"download.default_directory": downloads,
                                                   "download.prompt_for_download": False})
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver = chromium.start(options)
         driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                {"behavior": "allow", "downloadPath": downloads})
         page = Page(driver, url)
